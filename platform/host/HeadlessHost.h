@@ -1,0 +1,123 @@
+// The headless host: windows are pictures in memory, the clock is virtual and moves only when
+// the caller steps it or the program waits, input is scripted and message boxes are recorded.
+// Tests, benchmarks and the autopilot demo run on it; with a fixed script a run is repeatable.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/host/Host.h"
+
+namespace host {
+
+class HeadlessHost : public Host {
+ public:
+  struct WindowState {
+    std::string caption;  // UTF-8
+    int x = 0, y = 0;     // client area's screen position
+    int width = 0, height = 0;
+    bool visible = false;
+    bool fullScreen = false;
+    int fullWidth = 0, fullHeight = 0;
+    std::vector<uint32_t> picture;  // last presented picture, 0x00RRGGBB, top-down
+    int pictureWidth = 0, pictureHeight = 0;
+    int presentCount = 0;
+  };
+  struct MessageBoxRecord {
+    int window = 0;
+    std::string caption;
+    std::string text;
+    unsigned type = 0;
+  };
+
+  explicit HeadlessHost(int screenWidth = 1024, int screenHeight = 768);
+  ~HeadlessHost() override;
+
+  // --- Host -----------------------------------------------------------------------------------
+  uint64_t NowMicros() override;
+  // Runs the scheduled actions that fall due up to untilMicros, in time order, moving the clock
+  // to each; returns as soon as an event is pending, else leaves the clock at untilMicros.
+  // A wait with nothing pending and nothing scheduled that would never end (untilMicros ==
+  // UINT64_MAX) queues a Quit event instead of hanging.
+  void WaitUntil(uint64_t untilMicros) override;
+  bool PollEvent(HostEvent& event) override;
+  bool KeyDown(int hostKey) const override;
+  HostRect ScreenRect() const override;
+  HostRect WorkArea() const override;
+  int CreateNativeWindow(const std::string& caption, int x, int y, int width, int height) override;
+  void DestroyNativeWindow(int window) override;
+  void SetNativeCaption(int window, const std::string& caption) override;
+  void MoveNativeWindow(int window, int x, int y) override;
+  void ResizeNativeWindow(int window, int width, int height) override;
+  void ShowNativeWindow(int window, bool visible) override;
+  void SetNativeFullScreen(int window, bool fullScreen, int fullWidth, int fullHeight) override;
+  void PresentNativeWindow(int window, const HostPixels& picture) override;
+  // Records the box and answers messageBoxAnswer (IDOK unless changed).
+  int ShowMessageBox(int window, const std::string& caption, const std::string& text,
+                     unsigned type) override;
+
+  // --- Clock ----------------------------------------------------------------------------------
+  // Moves the virtual clock on, running scheduled actions that fall due on the way.
+  void AdvanceMicros(uint64_t micros);
+  void AdvanceTicks(int ticks);  // ticks of the system timer, 1000/64 ms each
+  // Runs action when the clock reaches atMicros (at once if it already has, on the next wait or
+  // advance). Actions may push events, press keys, take screenshots or schedule more actions.
+  void ScheduleAt(uint64_t atMicros, std::function<void()> action);
+  // Total virtual time spent inside WaitUntil.
+  uint64_t WaitedMicros() const { return waitedMicros_; }
+
+  // --- Scripted input -------------------------------------------------------------------------
+  void PushEvent(const HostEvent& event);
+  // Sets a key's state and queues the matching key event.
+  void PressKey(int hostKey);
+  void ReleaseKey(int hostKey);
+  // Queues press and release of a mouse button at client point (x, y) of a window.
+  void MouseDownAt(int window, MouseButton button, int x, int y);
+  void MouseUpAt(int window, MouseButton button, int x, int y);
+  // The user drags the window's client area to screen position (x, y).
+  void DragWindowTo(int window, int x, int y);
+  void ClickCloseBox(int window);
+
+  // --- Inspection -----------------------------------------------------------------------------
+  void SetWorkArea(const HostRect& area);
+  const WindowState* Window(int window) const;
+  std::vector<int> WindowIds() const;
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
+  int messageBoxAnswer = 1;
+  // Writes the window's last presented picture as a PNG file; false on failure.
+  bool SaveScreenshot(int window, const std::string& pngPath) const;
+  // The screen: every visible window's picture at its position on a black screen (a
+  // full-screen window's picture scaled to fill it).
+  std::vector<uint32_t> ComposeScreen() const;
+  bool SaveScreen(const std::string& pngPath) const;
+
+ private:
+  void RunDueActions(uint64_t upTo);
+
+  struct Scheduled {
+    uint64_t at;
+    uint64_t order;
+    std::function<void()> action;
+  };
+  uint64_t now_ = 0;
+  uint64_t waitedMicros_ = 0;
+  uint64_t scheduleOrder_ = 0;
+  int nextWindow_ = 1;
+  int screenWidth_;
+  int screenHeight_;
+  HostRect workArea_;
+  std::vector<Scheduled> scheduled_;
+  std::vector<HostEvent> events_;  // pending, oldest first
+  std::vector<bool> keys_;
+  std::map<int, WindowState> windows_;
+  std::vector<MessageBoxRecord> messageBoxes_;
+};
+
+// Writes 32-bit 0x00RRGGBB pixels as an RGB PNG file; false on failure.
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
+              int pitchPixels);
+
+}  // namespace host
