@@ -196,3 +196,6 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length);
 // Width = sum of the characters' advances; height = the font's cell height.
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRICA* metrics);
+
+// The object classes, so that every kind of handle converts to HGDIOBJ.
+#include "platform/gdi/GdiObjects.h"
