@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Korvane builds and runs with, when any is missing.
+# Runs apt-get as root, or through sudo for other users.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config   # compiler and build
+  libsdl2-dev                        # the game window, input and message boxes
+  libfreetype-dev libfontconfig-dev  # text rasterising and font lookup
+  fonts-liberation                   # metric-compatible Times New Roman / Arial with Cyrillic
+  libpng-dev                         # screenshots of the headless host
+  libgtest-dev libbenchmark-dev      # tests and benchmarks
+  xvfb xauth libx11-dev              # the real-window smoke test under a virtual X server
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+  exit 1
+fi
+"${as_root[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

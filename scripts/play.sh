@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Command one: install what is missing, build, and start the program in a window.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$root/build/release" -j"$(nproc)"
+mkdir -p "$root/run"
+cd "$root/run"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${KORVANE_HOST:-}" ]; then
+  echo "No display found: starting the program under a virtual X server (xvfb-run)." >&2
+  exec xvfb-run -a "$root/build/release/tools/korvane_demo"
+fi
+exec "$root/build/release/tools/korvane_demo"
