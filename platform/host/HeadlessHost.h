@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -95,7 +96,10 @@ class HeadlessHost : public Host {
   bool SaveScreen(const std::string& pngPath) const;
 
  private:
+  // Runs the earliest action due by upTo (or already due); false when there is none.
+  bool RunNextDueAction(uint64_t upTo);
   void RunDueActions(uint64_t upTo);
+  WindowState* Find(int window);
 
   struct Scheduled {
     uint64_t at;
@@ -110,7 +114,7 @@ class HeadlessHost : public Host {
   int screenHeight_;
   HostRect workArea_;
   std::vector<Scheduled> scheduled_;
-  std::vector<HostEvent> events_;  // pending, oldest first
+  std::deque<HostEvent> events_;  // pending, oldest first
   std::vector<bool> keys_;
   std::map<int, WindowState> windows_;
   std::vector<MessageBoxRecord> messageBoxes_;

@@ -67,6 +67,7 @@ class Host {
   virtual HostRect WorkArea() const = 0;
 
   // Native windows. x, y is the client area's screen position; width, height its size.
+  // CreateNativeWindow returns the window's id (from 1), 0 when the host cannot make one.
   virtual int CreateNativeWindow(const std::string& caption, int x, int y, int width,
                                  int height) = 0;
   virtual void DestroyNativeWindow(int window) = 0;

@@ -1,0 +1,76 @@
+// The process's host and the one place that picks a backend.
+#include "platform/host/Host.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/SdlHost.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kNoDisplayAdvice =
+    "run the game on a desktop, under Xvfb (xvfb-run ./korvane), or set KORVANE_HOST=headless "
+    "for the headless host.";
+
+// Destroyed at process exit, so an SDL host shuts SDL down cleanly.
+std::unique_ptr<Host>& InstalledHost() {
+  static std::unique_ptr<Host> installed;
+  return installed;
+}
+
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+std::unique_ptr<Host> CreateSdlHost() {
+  std::unique_ptr<SdlHost> sdl;
+  try {
+    sdl = std::make_unique<SdlHost>();
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("Cannot open a window (") + e.what() +
+                             "): " + kNoDisplayAdvice);
+  }
+  // When no real video device answers, SDL quietly falls back to drawing nowhere; that is only
+  // wanted when asked for by name.
+  const std::string driver = sdl->VideoDriver();
+  if (!EnvSet("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    throw std::runtime_error(std::string("No display found: ") + kNoDisplayAdvice);
+  }
+  return sdl;
+}
+
+}  // namespace
+
+Host& CurrentHost() {
+  std::unique_ptr<Host>& installed = InstalledHost();
+  if (!installed) installed = CreateDefaultHost();
+  return *installed;
+}
+
+std::unique_ptr<Host> InstallHost(std::unique_ptr<Host> newHost) {
+  std::unique_ptr<Host> previous = std::move(InstalledHost());
+  InstalledHost() = std::move(newHost);
+  return previous;
+}
+
+std::unique_ptr<Host> CreateDefaultHost() {
+  const char* chosen = std::getenv("KORVANE_HOST");
+  const std::string name = chosen != nullptr ? chosen : "";
+  if (name == "headless") return std::make_unique<HeadlessHost>();
+  if (name == "sdl") return CreateSdlHost();
+  if (!name.empty()) {
+    throw std::runtime_error("KORVANE_HOST=" + name +
+                             " names no host: use KORVANE_HOST=sdl or KORVANE_HOST=headless.");
+  }
+  // SDL_VIDEODRIVER counts as a display: whoever set it (dummy, offscreen, kmsdrm) knows better.
+  if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER")) {
+    return CreateSdlHost();
+  }
+  throw std::runtime_error(std::string("No display found: ") + kNoDisplayAdvice);
+}
+
+}  // namespace host

@@ -1,0 +1,354 @@
+// The SDL2 host: windows, window-surface presentation, event translation and message boxes.
+#include "platform/host/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+// SDL counts initialisations per subsystem; shut the rest of SDL down only with the last user.
+void ReleaseSdlVideo() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+HostRect ToHostRect(const SDL_Rect& r) {
+  return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+// Floor division, so points left of or above the picture stay negative.
+int FloorDiv(long long a, long long b) {
+  long long q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return static_cast<int>(q);
+}
+
+Uint32 MessageBoxFlags(unsigned type) {
+  switch (type & 0xF0u) {
+    case 0x10u:  // MB_ICONHAND
+      return SDL_MESSAGEBOX_ERROR;
+    case 0x30u:  // MB_ICONEXCLAMATION
+      return SDL_MESSAGEBOX_WARNING;
+    default:  // MB_ICONASTERISK and no icon
+      return SDL_MESSAGEBOX_INFORMATION;
+  }
+}
+
+}  // namespace
+
+SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()), keys_(kHostKeyCount, false) {
+  // The window system decides what closing the last window means; SDL must not end the session.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string reason = SDL_GetError();
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    throw std::runtime_error("SDL_Init failed: " + reason);
+  }
+}
+
+SdlHost::~SdlHost() {
+  for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
+  windows_.clear();
+  ReleaseSdlVideo();
+}
+
+uint64_t SdlHost::NowMicros() {
+  auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
+void SdlHost::WaitUntil(uint64_t untilMicros) {
+  // SDL counts the timeout in whole milliseconds from a millisecond tick, so it may wake a
+  // little early: loop until our own clock has really passed the deadline.
+  while (pending_.empty()) {
+    uint64_t now = NowMicros();
+    if (now >= untilMicros) return;
+    uint64_t remainingMs = (untilMicros - now + 999) / 1000;
+    int timeoutMs = static_cast<int>(std::min<uint64_t>(remainingMs, INT_MAX));
+    SDL_Event sdlEvent;
+    if (SDL_WaitEventTimeout(&sdlEvent, timeoutMs) != 0) {
+      HostEvent event;
+      if (Translate(sdlEvent, event)) pending_.push_back(event);
+    }
+  }
+}
+
+bool SdlHost::PollEvent(HostEvent& event) {
+  for (;;) {
+    if (!pending_.empty()) {
+      event = pending_.front();
+      pending_.pop_front();
+      return true;
+    }
+    // Not SDL_PollEvent: it ends a "poll cycle" at a sentinel and then answers "no event"
+    // while events pushed since are queued.
+    SDL_Event sdlEvent;
+    if (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+        return false;
+      }
+    }
+    if (Translate(sdlEvent, event)) return true;
+  }
+}
+
+bool SdlHost::KeyDown(int hostKey) const {
+  return hostKey >= 0 && hostKey < kHostKeyCount && keys_[static_cast<size_t>(hostKey)];
+}
+
+HostRect SdlHost::ScreenRect() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayBounds(0, &r) != 0) return {};
+  return ToHostRect(r);
+}
+
+HostRect SdlHost::WorkArea() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0) return ScreenRect();
+  return ToHostRect(r);
+}
+
+int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int width, int height) {
+  SDL_Window* sdl = SDL_CreateWindow(caption.c_str(), x, y, std::max(width, 1), std::max(height, 1),
+                                     SDL_WINDOW_HIDDEN);
+  if (sdl == nullptr) return 0;
+  int id = nextWindow_++;
+  NativeWindow& w = windows_[id];
+  w.sdl = sdl;
+  w.width = std::max(width, 1);
+  w.height = std::max(height, 1);
+  return id;
+}
+
+void SdlHost::DestroyNativeWindow(int window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  SDL_DestroyWindow(it->second.sdl);
+  windows_.erase(it);
+}
+
+void SdlHost::SetNativeCaption(int window, const std::string& caption) {
+  if (NativeWindow* w = Find(window)) SDL_SetWindowTitle(w->sdl, caption.c_str());
+}
+
+void SdlHost::MoveNativeWindow(int window, int x, int y) {
+  if (NativeWindow* w = Find(window)) SDL_SetWindowPosition(w->sdl, x, y);
+}
+
+void SdlHost::ResizeNativeWindow(int window, int width, int height) {
+  if (NativeWindow* w = Find(window)) {
+    w->width = std::max(width, 1);
+    w->height = std::max(height, 1);
+    SDL_SetWindowSize(w->sdl, w->width, w->height);
+  }
+}
+
+void SdlHost::ShowNativeWindow(int window, bool visible) {
+  NativeWindow* w = Find(window);
+  if (w == nullptr) return;
+  if (visible) {
+    SDL_ShowWindow(w->sdl);
+    Redraw(*w);
+  } else {
+    SDL_HideWindow(w->sdl);
+  }
+}
+
+void SdlHost::SetNativeFullScreen(int window, bool fullScreen, int fullWidth, int fullHeight) {
+  NativeWindow* w = Find(window);
+  if (w == nullptr) return;
+  w->fullScreen = fullScreen;
+  w->fullWidth = fullWidth;
+  w->fullHeight = fullHeight;
+  // Desktop full screen keeps the display mode; the picture is scaled instead.
+  SDL_SetWindowFullscreen(w->sdl, fullScreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
+  // Not every video driver restores the windowed size by itself.
+  if (!fullScreen) SDL_SetWindowSize(w->sdl, w->width, w->height);
+  Redraw(*w);
+}
+
+void SdlHost::PresentNativeWindow(int window, const HostPixels& picture) {
+  NativeWindow* w = Find(window);
+  if (w == nullptr || picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 ||
+      picture.pitchPixels < picture.width) {
+    return;
+  }
+  const size_t width = static_cast<size_t>(picture.width);
+  w->picture.resize(width * static_cast<size_t>(picture.height));
+  for (int row = 0; row < picture.height; ++row) {
+    const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitchPixels;
+    std::copy(src, src + width, w->picture.begin() + static_cast<ptrdiff_t>(width * row));
+  }
+  w->pictureWidth = picture.width;
+  w->pictureHeight = picture.height;
+  Redraw(*w);
+}
+
+int SdlHost::ShowMessageBox(int window, const std::string& caption, const std::string& text,
+                            unsigned type) {
+  NativeWindow* w = Find(window);
+  if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), caption.c_str(), text.c_str(),
+                               w != nullptr ? w->sdl : nullptr) != 0) {
+    // No way to show a box (no display server for it): the message must not be lost.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
+  return 1;  // IDOK: the only button a simple box has
+}
+
+SDL_Window* SdlHost::NativeHandle(int window) const {
+  auto it = windows_.find(window);
+  return it != windows_.end() ? it->second.sdl : nullptr;
+}
+
+std::string SdlHost::VideoDriver() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name != nullptr ? name : "";
+}
+
+SdlHost::NativeWindow* SdlHost::Find(int window) {
+  auto it = windows_.find(window);
+  return it != windows_.end() ? &it->second : nullptr;
+}
+
+int SdlHost::IdOfSdlWindow(uint32_t sdlWindowId) const {
+  for (const auto& [id, w] : windows_) {
+    if (SDL_GetWindowID(w.sdl) == sdlWindowId) return id;
+  }
+  return 0;
+}
+
+SdlHost::Placement SdlHost::PicturePlacement(const NativeWindow& w, int surfaceWidth,
+                                             int surfaceHeight) {
+  if (!w.fullScreen) return {0, 0, w.pictureWidth, w.pictureHeight};
+  // Fit inside the surface keeping the aspect ratio; the rest stays black.
+  long long pw = w.pictureWidth, ph = w.pictureHeight;
+  int width = surfaceWidth, height = surfaceHeight;
+  if (surfaceWidth * ph > surfaceHeight * pw) {
+    width = static_cast<int>(surfaceHeight * pw / ph);
+  } else {
+    height = static_cast<int>(surfaceWidth * ph / pw);
+  }
+  return {(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
+}
+
+void SdlHost::Redraw(NativeWindow& w) {
+  if (w.picture.empty()) return;
+  // The window surface is invalidated by resizes and full-screen switches: fetch it every time.
+  SDL_Surface* target = SDL_GetWindowSurface(w.sdl);
+  if (target == nullptr) return;
+  SDL_Surface* source =
+      SDL_CreateRGBSurfaceWithFormatFrom(w.picture.data(), w.pictureWidth, w.pictureHeight, 32,
+                                         w.pictureWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (source == nullptr) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  Placement p = PicturePlacement(w, target->w, target->h);
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  SDL_Rect dest{p.x, p.y, p.width, p.height};
+  if (w.fullScreen) {
+    SDL_BlitScaled(source, nullptr, target, &dest);  // nearest neighbour
+  } else {
+    SDL_BlitSurface(source, nullptr, target, &dest);
+  }
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurface(w.sdl);
+}
+
+void SdlHost::ToPictureCoordinates(int window, int& x, int& y) {
+  NativeWindow* w = Find(window);
+  if (w == nullptr || !w->fullScreen || w->picture.empty()) return;
+  int surfaceWidth = 0, surfaceHeight = 0;
+  SDL_GetWindowSize(w->sdl, &surfaceWidth, &surfaceHeight);
+  Placement p = PicturePlacement(*w, surfaceWidth, surfaceHeight);
+  if (p.width <= 0 || p.height <= 0) return;
+  x = FloorDiv(static_cast<long long>(x - p.x) * w->pictureWidth, p.width);
+  y = FloorDiv(static_cast<long long>(y - p.y) * w->pictureHeight, p.height);
+}
+
+bool SdlHost::Translate(const SDL_Event& sdlEvent, HostEvent& event) {
+  event = HostEvent{};
+  switch (sdlEvent.type) {
+    case SDL_QUIT:
+      event.type = HostEvent::Type::Quit;
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      // Auto-repeat is not a new press: neither the state nor the events change.
+      if (sdlEvent.key.repeat != 0) return false;
+      int key = static_cast<int>(sdlEvent.key.keysym.scancode);
+      if (key < 0 || key >= kHostKeyCount) return false;
+      bool down = sdlEvent.type == SDL_KEYDOWN;
+      keys_[static_cast<size_t>(key)] = down;
+      event.type = down ? HostEvent::Type::KeyDown : HostEvent::Type::KeyUp;
+      event.window = IdOfSdlWindow(sdlEvent.key.windowID);
+      event.key = key;
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      switch (sdlEvent.button.button) {
+        case SDL_BUTTON_LEFT:
+          event.button = MouseButton::Left;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          event.button = MouseButton::Middle;
+          break;
+        case SDL_BUTTON_RIGHT:
+          event.button = MouseButton::Right;
+          break;
+        default:
+          return false;
+      }
+      event.window = IdOfSdlWindow(sdlEvent.button.windowID);
+      if (event.window == 0) return false;
+      event.type = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Type::MouseDown
+                                                        : HostEvent::Type::MouseUp;
+      event.x = sdlEvent.button.x;
+      event.y = sdlEvent.button.y;
+      ToPictureCoordinates(event.window, event.x, event.y);
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      event.window = IdOfSdlWindow(sdlEvent.motion.windowID);
+      if (event.window == 0) return false;
+      event.type = HostEvent::Type::MouseMove;
+      event.x = sdlEvent.motion.x;
+      event.y = sdlEvent.motion.y;
+      ToPictureCoordinates(event.window, event.x, event.y);
+      return true;
+    case SDL_WINDOWEVENT: {
+      event.window = IdOfSdlWindow(sdlEvent.window.windowID);
+      if (event.window == 0) return false;
+      switch (sdlEvent.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+          event.type = HostEvent::Type::WindowMoved;
+          event.x = sdlEvent.window.data1;
+          event.y = sdlEvent.window.data2;
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+          Redraw(*Find(event.window));
+          event.type = HostEvent::Type::WindowExposed;
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // Full-screen switches finish asynchronously on some drivers: refit the picture.
+          Redraw(*Find(event.window));
+          return false;
+        case SDL_WINDOWEVENT_CLOSE:
+          event.type = HostEvent::Type::CloseRequested;
+          return true;
+        default:
+          return false;
+      }
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,327 @@
+// The SDL host on SDL's dummy video driver: windows, presentation into the window surface,
+// full-screen scaling, event translation and waiting. Needs no display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/host/SdlHost.h"
+#include "tests/support/ScopedEnv.h"
+
+namespace {
+
+using host::HostEvent;
+using host::MouseButton;
+using host::SdlHost;
+using Type = HostEvent::Type;
+
+constexpr uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0;
+constexpr uint32_t Y = 0xFFFF00, C = 0x00FFFF, M = 0xFF00FF;
+
+// What the window currently shows, as 0x00RRGGBB pixels.
+struct Shown {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+Shown ReadWindow(SDL_Window* window) {
+  Shown shown;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return shown;
+  shown.width = surface->w;
+  shown.height = surface->h;
+  shown.pixels.resize(static_cast<size_t>(surface->w * surface->h));
+  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                    surface->pitch, SDL_PIXELFORMAT_RGB888, shown.pixels.data(), surface->w * 4);
+  for (uint32_t& p : shown.pixels) p &= 0xFFFFFF;
+  return shown;
+}
+
+// SDL reads the driver's name when the host starts, so it is set before the host exists.
+struct DummyVideo {
+  DummyVideo() { env.Set("SDL_VIDEODRIVER", "dummy"); }
+  test_support::ScopedEnv env;
+};
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void DrainEvents() {
+    HostEvent e;
+    while (host_.PollEvent(e)) {
+    }
+  }
+
+  DummyVideo video_;
+  SdlHost host_;
+};
+
+TEST_F(SdlHostTest, ScreenGeometryComesFromTheDisplay) {
+  ASSERT_EQ(host_.VideoDriver(), "dummy");
+  host::HostRect screen = host_.ScreenRect();
+  host::HostRect work = host_.WorkArea();
+  EXPECT_EQ(screen.right - screen.left, 1024);  // the dummy driver's only mode
+  EXPECT_EQ(screen.bottom - screen.top, 768);
+  // The dummy driver knows no task bars: the work area is the whole screen.
+  EXPECT_EQ(work.left, screen.left);
+  EXPECT_EQ(work.top, screen.top);
+  EXPECT_EQ(work.right, screen.right);
+  EXPECT_EQ(work.bottom, screen.bottom);
+}
+
+TEST_F(SdlHostTest, WindowLifecycleAndPresentation) {
+  int w = host_.CreateNativeWindow("Korvane — Конвой", 40, 30, 4, 3);
+  ASSERT_EQ(w, 1);
+  SDL_Window* sdl = host_.NativeHandle(w);
+  ASSERT_NE(sdl, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Korvane — Конвой");
+  EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_HIDDEN, 0u);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(sdl, &width, &height);
+  EXPECT_EQ(width, 4);
+  EXPECT_EQ(height, 3);
+
+  host_.ShowNativeWindow(w, true);
+  EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_HIDDEN, 0u);
+
+  // Pitch 5: the fifth pixel of each row is not picture.
+  const std::vector<uint32_t> picture = {R, G, B, W, M,  //
+                                         Y, C, M, K, M,  //
+                                         W, B, G, R, M};
+  host_.PresentNativeWindow(w, {picture.data(), 4, 3, 5});
+  Shown shown = ReadWindow(sdl);
+  ASSERT_EQ(shown.width, 4);
+  ASSERT_EQ(shown.height, 3);
+  EXPECT_EQ(shown.pixels, (std::vector<uint32_t>{R, G, B, W, Y, C, M, K, W, B, G, R}));
+
+  host_.SetNativeCaption(w, "Отчёт");
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Отчёт");
+  host_.ResizeNativeWindow(w, 6, 5);
+  SDL_GetWindowSize(sdl, &width, &height);
+  EXPECT_EQ(width, 6);
+  EXPECT_EQ(height, 5);
+
+  // After a resize the surface is new: the next present must still land, the rest black.
+  host_.PresentNativeWindow(w, {picture.data(), 4, 3, 5});
+  shown = ReadWindow(sdl);
+  ASSERT_EQ(shown.width, 6);
+  EXPECT_EQ(shown.At(3, 2), R);
+  EXPECT_EQ(shown.At(5, 4), K);
+
+  DrainEvents();
+  host_.DestroyNativeWindow(w);
+  EXPECT_EQ(host_.NativeHandle(w), nullptr);
+  EXPECT_EQ(host_.CreateNativeWindow("next", 0, 0, 2, 2), 2);
+}
+
+TEST_F(SdlHostTest, FullScreenScalesKeepingAspectAndMapsTheMouseBack) {
+  int w = host_.CreateNativeWindow("full", 0, 0, 4, 2);
+  SDL_Window* sdl = host_.NativeHandle(w);
+  host_.ShowNativeWindow(w, true);
+  host_.SetNativeFullScreen(w, true, 4, 2);
+  const std::vector<uint32_t> picture = {R, G, B, W,  //
+                                         Y, C, M, R};
+  host_.PresentNativeWindow(w, {picture.data(), 4, 2, 4});
+
+  // 4x2 on 1024x768: 1024x512 with black bars of 128 above and below, 256 pixels per pixel.
+  Shown shown = ReadWindow(sdl);
+  ASSERT_EQ(shown.width, 1024);
+  ASSERT_EQ(shown.height, 768);
+  EXPECT_EQ(shown.At(0, 0), K);
+  EXPECT_EQ(shown.At(1023, 127), K);
+  EXPECT_EQ(shown.At(0, 128), R);
+  EXPECT_EQ(shown.At(255, 383), R);
+  EXPECT_EQ(shown.At(256, 383), G);
+  EXPECT_EQ(shown.At(767, 384), M);
+  EXPECT_EQ(shown.At(1023, 639), R);
+  EXPECT_EQ(shown.At(1023, 640), K);
+
+  DrainEvents();
+  struct Case {
+    int x, y;    // window coordinates
+    int px, py;  // picture coordinates
+  };
+  const Case cases[] = {{0, 128, 0, 0}, {300, 400, 1, 1}, {1023, 639, 3, 1}, {10, 10, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(sdl);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = c.x;
+    e.button.y = c.y;
+    SDL_PushEvent(&e);
+    HostEvent got;
+    ASSERT_TRUE(host_.PollEvent(got));
+    EXPECT_EQ(got.type, Type::MouseDown);
+    EXPECT_EQ(got.x, c.px);
+    EXPECT_EQ(got.y, c.py);
+  }
+
+  host_.SetNativeFullScreen(w, false, 0, 0);
+  shown = ReadWindow(sdl);
+  EXPECT_EQ(shown.width, 4);
+  EXPECT_EQ(shown.height, 2);
+  EXPECT_EQ(shown.pixels, picture);
+}
+
+TEST_F(SdlHostTest, TranslatesSdlEvents) {
+  int w = host_.CreateNativeWindow("events", 0, 0, 8, 8);
+  SDL_Window* sdl = host_.NativeHandle(w);
+  const Uint32 sdlId = SDL_GetWindowID(sdl);
+  host_.ShowNativeWindow(w, true);
+  DrainEvents();
+
+  auto key = [&](Uint32 type, SDL_Scancode code, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = sdlId;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    return e;
+  };
+  auto button = [&](Uint32 type, Uint8 which, Uint32 window, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = window;
+    e.button.button = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  };
+  auto windowEvent = [&](SDL_WindowEventID id, int data1, int data2) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = sdlId;
+    e.window.event = static_cast<Uint8>(id);
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+  };
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = sdlId;
+  motion.motion.x = 3;
+  motion.motion.y = 4;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+
+  struct Case {
+    const char* name;
+    SDL_Event in;
+    std::optional<HostEvent> out;  // nullopt: the host reports nothing
+  };
+  const Case cases[] = {
+      {"key down", key(SDL_KEYDOWN, SDL_SCANCODE_A, 0),
+       HostEvent{Type::KeyDown, w, SDL_SCANCODE_A, MouseButton::Left, 0, 0}},
+      {"auto-repeat", key(SDL_KEYDOWN, SDL_SCANCODE_A, 1), std::nullopt},
+      {"key up", key(SDL_KEYUP, SDL_SCANCODE_A, 0),
+       HostEvent{Type::KeyUp, w, SDL_SCANCODE_A, MouseButton::Left, 0, 0}},
+      {"left down", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, sdlId, 5, 6),
+       HostEvent{Type::MouseDown, w, 0, MouseButton::Left, 5, 6}},
+      {"right up", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, sdlId, 7, 1),
+       HostEvent{Type::MouseUp, w, 0, MouseButton::Right, 7, 1}},
+      {"middle down", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, sdlId, 0, 2),
+       HostEvent{Type::MouseDown, w, 0, MouseButton::Middle, 0, 2}},
+      {"side button", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, sdlId, 1, 1), std::nullopt},
+      {"foreign window", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, sdlId + 100, 1, 1),
+       std::nullopt},
+      {"motion", motion, HostEvent{Type::MouseMove, w, 0, MouseButton::Left, 3, 4}},
+      {"moved", windowEvent(SDL_WINDOWEVENT_MOVED, 120, 90),
+       HostEvent{Type::WindowMoved, w, 0, MouseButton::Left, 120, 90}},
+      {"close box", windowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0),
+       HostEvent{Type::CloseRequested, w, 0, MouseButton::Left, 0, 0}},
+      {"quit", quit, HostEvent{Type::Quit, 0, 0, MouseButton::Left, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Event in = c.in;
+    ASSERT_EQ(SDL_PushEvent(&in), 1);
+    HostEvent got;
+    if (!c.out) {
+      EXPECT_FALSE(host_.PollEvent(got));
+      continue;
+    }
+    ASSERT_TRUE(host_.PollEvent(got));
+    EXPECT_EQ(got.type, c.out->type);
+    EXPECT_EQ(got.window, c.out->window);
+    EXPECT_EQ(got.key, c.out->key);
+    EXPECT_EQ(got.x, c.out->x);
+    EXPECT_EQ(got.y, c.out->y);
+    if (got.type == Type::MouseDown || got.type == Type::MouseUp) {
+      EXPECT_EQ(got.button, c.out->button);
+    }
+    if (got.type == Type::KeyDown || got.type == Type::KeyUp) {
+      EXPECT_EQ(host_.KeyDown(SDL_SCANCODE_A), got.type == Type::KeyDown);
+    }
+  }
+}
+
+TEST_F(SdlHostTest, ExposeRedrawsTheLastPictureAndIsReported) {
+  int w = host_.CreateNativeWindow("exposed", 0, 0, 2, 1);
+  SDL_Window* sdl = host_.NativeHandle(w);
+  host_.ShowNativeWindow(w, true);
+  const std::vector<uint32_t> picture = {C, Y};
+  host_.PresentNativeWindow(w, {picture.data(), 2, 1, 2});
+  DrainEvents();
+
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+  ASSERT_NE(surface, nullptr);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 9, 9, 9));  // the picture is lost
+
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(sdl);
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&e);
+  HostEvent got;
+  ASSERT_TRUE(host_.PollEvent(got));
+  EXPECT_EQ(got.type, Type::WindowExposed);
+  EXPECT_EQ(got.window, w);
+  EXPECT_EQ(ReadWindow(sdl).pixels, picture);
+}
+
+TEST_F(SdlHostTest, WaitReachesTheDeadlineWithoutEvents) {
+  DrainEvents();
+  const uint64_t start = host_.NowMicros();
+  const uint64_t deadline = start + 30'000;
+  host_.WaitUntil(deadline);
+  EXPECT_GE(host_.NowMicros(), deadline);
+  HostEvent e;
+  EXPECT_FALSE(host_.PollEvent(e));
+}
+
+Uint32 PushQuitOnce(Uint32, void*) {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  return 0;
+}
+
+TEST_F(SdlHostTest, WaitReturnsForAnEventAndKeepsItForPolling) {
+  DrainEvents();
+  // Already pending: no wait at all.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  uint64_t deadline = host_.NowMicros() + 60'000'000;
+  host_.WaitUntil(deadline);
+  EXPECT_LT(host_.NowMicros(), deadline);
+  HostEvent e;
+  ASSERT_TRUE(host_.PollEvent(e));
+  EXPECT_EQ(e.type, Type::Quit);
+
+  // Arriving during the wait, from another thread.
+  SDL_TimerID timer = SDL_AddTimer(10, PushQuitOnce, nullptr);
+  ASSERT_NE(timer, 0);
+  deadline = host_.NowMicros() + 60'000'000;
+  host_.WaitUntil(deadline);
+  EXPECT_LT(host_.NowMicros(), deadline);
+  ASSERT_TRUE(host_.PollEvent(e));
+  EXPECT_EQ(e.type, Type::Quit);
+  EXPECT_FALSE(host_.PollEvent(e));
+}
+
+}  // namespace
