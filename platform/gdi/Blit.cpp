@@ -1,0 +1,186 @@
+// Stretching and copying between any two pixel layouts (nearest neighbour, never blending), and
+// single pixels. One general colour-by-colour path; fast paths for the common cases on top.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/GdiInternal.h"
+
+namespace gdi {
+namespace {
+
+// One direction of a stretch: for each destination index inside the destination buffer, the
+// source index it samples, or -1 when that falls outside the source.
+struct AxisMap {
+  int first = 0;            // first destination index inside the destination
+  std::vector<int> source;  // per destination index from `first`
+};
+
+AxisMap MapAxis(int d0, int dn, int dLimit, int s0, int sn, int sLimit) {
+  AxisMap map;
+  int64_t dstStart = d0, dstCount = dn, srcStart = s0, srcCount = sn;
+  bool flip = false;
+  if (dstCount < 0) {
+    dstStart += dstCount;
+    dstCount = -dstCount;
+    flip = !flip;
+  }
+  if (srcCount < 0) {
+    srcStart += srcCount;
+    srcCount = -srcCount;
+    flip = !flip;
+  }
+  if (dstCount == 0 || srcCount == 0) return map;
+  const int64_t from = std::max<int64_t>(0, -dstStart);
+  const int64_t to = std::min<int64_t>(dstCount, dLimit - dstStart);
+  if (from >= to) return map;
+  map.first = static_cast<int>(dstStart + from);
+  map.source.reserve(static_cast<size_t>(to - from));
+  for (int64_t i = from; i < to; ++i) {
+    int64_t j = ((2 * i + 1) * srcCount) / (2 * dstCount);
+    if (flip) j = srcCount - 1 - j;
+    const int64_t s = srcStart + j;
+    map.source.push_back(s >= 0 && s < sLimit ? static_cast<int>(s) : -1);
+  }
+  return map;
+}
+
+uint32_t Mask(const PixelBuffer& b, int channel) {
+  if (b.redMask == 0 && b.greenMask == 0 && b.blueMask == 0) {
+    const uint32_t fallback[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    return fallback[channel];
+  }
+  const uint32_t masks[3] = {b.redMask, b.greenMask, b.blueMask};
+  return masks[channel];
+}
+
+bool ByteChannels32(const PixelBuffer& b) {
+  if (b.bitCount != 32) return false;
+  for (int c = 0; c < 3; ++c) {
+    if (std::popcount(Mask(b, c)) != 8) return false;
+  }
+  return true;
+}
+
+// Memory spanned by a buffer, to tell when source and destination share bytes.
+std::pair<uintptr_t, uintptr_t> Span(const PixelBuffer& b) {
+  const auto a = reinterpret_cast<uintptr_t>(b.bits);
+  const auto last = reinterpret_cast<uintptr_t>(b.Row(b.height - 1));
+  const auto rowBytes = static_cast<uintptr_t>(b.stride < 0 ? -b.stride : b.stride);
+  return {std::min(a, last), std::max(a, last) + rowBytes};
+}
+
+}  // namespace
+
+BlitPath StretchPixels(const PixelBuffer& dst, int x, int y, int w, int h, const PixelBuffer& src,
+                       int sx, int sy, int sw, int sh, bool forceGeneral) {
+  if (!dst.Valid() || !src.Valid()) return BlitPath::None;
+  const AxisMap cols = MapAxis(x, w, dst.width, sx, sw, src.width);
+  const AxisMap rows = MapAxis(y, h, dst.height, sy, sh, src.height);
+  if (cols.source.empty() || rows.source.empty()) return BlitPath::None;
+
+  // Overlapping memory (a copy within one bitmap): read from a snapshot of the source.
+  PixelBuffer from = src;
+  std::vector<uint8_t> snapshot;
+  const auto [dLo, dHi] = Span(dst);
+  const auto [sLo, sHi] = Span(src);
+  if (dLo < sHi && sLo < dHi) {
+    snapshot.assign(reinterpret_cast<const uint8_t*>(sLo), reinterpret_cast<const uint8_t*>(sHi));
+    from.bits = snapshot.data() + (reinterpret_cast<uintptr_t>(src.bits) - sLo);
+  }
+
+  BlitPath path = BlitPath::General;
+  if (!forceGeneral && SameLayout(dst, from)) {
+    const bool oneToOne = w == sw && h == sh && w > 0 && h > 0;
+    path = oneToOne && dst.bitCount % 8 == 0 ? BlitPath::RowCopy : BlitPath::RawCopy;
+  } else if (!forceGeneral && ByteChannels32(dst) && ByteChannels32(from)) {
+    path = BlitPath::Swizzle32;
+  }
+
+  const int colCount = static_cast<int>(cols.source.size());
+  int shifts[6] = {};
+  if (path == BlitPath::Swizzle32) {
+    for (int c = 0; c < 3; ++c) {
+      shifts[c] = std::countr_zero(Mask(from, c));
+      shifts[3 + c] = std::countr_zero(Mask(dst, c));
+    }
+  }
+  uint32_t lastRaw = 0;
+  uint32_t lastOut = ColorToRaw(dst, RawToColor(from, lastRaw));
+  for (size_t r = 0; r < rows.source.size(); ++r) {
+    const int srcY = rows.source[r];
+    if (srcY < 0) continue;
+    const int dstY = rows.first + static_cast<int>(r);
+    if (path == BlitPath::RowCopy) {
+      // 1:1 columns: the valid ones are one run.
+      int c0 = 0;
+      while (c0 < colCount && cols.source[c0] < 0) ++c0;
+      int c1 = c0;
+      while (c1 < colCount && cols.source[c1] >= 0) ++c1;
+      if (c1 == c0) continue;
+      const size_t bytesPerPixel = static_cast<size_t>(dst.bitCount / 8);
+      std::memmove(dst.Row(dstY) + bytesPerPixel * static_cast<size_t>(cols.first + c0),
+                   from.Row(srcY) + bytesPerPixel * static_cast<size_t>(cols.source[c0]),
+                   bytesPerPixel * static_cast<size_t>(c1 - c0));
+      continue;
+    }
+    for (int c = 0; c < colCount; ++c) {
+      const int srcX = cols.source[c];
+      if (srcX < 0) continue;
+      const uint32_t raw = ReadRaw(from, srcX, srcY);
+      uint32_t out = raw;
+      if (path == BlitPath::Swizzle32) {
+        out = (((raw >> shifts[0]) & 0xFFu) << shifts[3]) |
+              (((raw >> shifts[1]) & 0xFFu) << shifts[4]) |
+              (((raw >> shifts[2]) & 0xFFu) << shifts[5]);
+      } else if (path == BlitPath::General) {
+        if (raw != lastRaw) {
+          lastRaw = raw;
+          lastOut = ColorToRaw(dst, RawToColor(from, raw));
+        }
+        out = lastOut;
+      }
+      WriteRaw(dst, cols.first + c, dstY, out);
+    }
+  }
+  return path;
+}
+
+}  // namespace gdi
+
+using gdi::DeviceContext;
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                int srcWidth, int srcHeight, DWORD rop) {
+  DeviceContext* to = gdi::LiveDC(dst);
+  DeviceContext* from = gdi::LiveDC(src);
+  if (rop != SRCCOPY || to == nullptr || from == nullptr) return FALSE;
+  const gdi::PixelBuffer target = to->Target();
+  const gdi::PixelBuffer source = from->Target();
+  if (!target.Valid() || !source.Valid()) return FALSE;
+  gdi::StretchPixels(target, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight);
+  gdi::NoteDrawn(*to);
+  return TRUE;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
+  return StretchBlt(dst, x, y, width, height, src, srcX, srcY, width, height, rop);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  DeviceContext* context = gdi::LiveDC(dc);
+  if (context == nullptr) return gdi::CLR_INVALID;
+  return gdi::GetColor(context->Target(), x, y);
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+  DeviceContext* context = gdi::LiveDC(dc);
+  if (context == nullptr) return gdi::CLR_INVALID;
+  const gdi::PixelBuffer target = context->Target();
+  if (!target.Valid() || !target.Contains(x, y)) return gdi::CLR_INVALID;
+  const uint32_t raw = gdi::ColorToRaw(target, color & 0x00FFFFFF);
+  gdi::WriteRaw(target, x, y, raw);
+  gdi::NoteDrawn(*context);
+  return gdi::RawToColor(target, raw);
+}
