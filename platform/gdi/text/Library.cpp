@@ -3,6 +3,8 @@
 // system configuration, so resolution does not depend on what the machine's rules happen to be.
 #include "platform/gdi/text/Library.h"
 
+#include "FontRules.h"
+
 namespace gdi::text {
 namespace {
 
@@ -26,7 +28,8 @@ FcConfig* LoadConfig() {
   if (config == nullptr) return nullptr;
   // A missing rules file is not fatal: the system's own metric aliases still cover most names,
   // and Resolve falls back to a Cyrillic sans-serif for the rest.
-  FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(KORVANE_FONTS_CONF), FcTrue);
+  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kKorvaneFontRules),
+                                 FcTrue);
   if (!FcConfigBuildFonts(config)) {
     FcConfigDestroy(config);
     return nullptr;
