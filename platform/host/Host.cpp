@@ -1,6 +1,7 @@
 // The process's host and the one place that picks a backend.
 #include "platform/host/Host.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -12,7 +13,7 @@ namespace host {
 namespace {
 
 constexpr const char* kNoDisplayAdvice =
-    "run the game on a desktop, under Xvfb (xvfb-run ./korvane), or set KORVANE_HOST=headless "
+    "run the game on a desktop, under Xvfb (xvfb-run ./scripts/play.sh), or set KORVANE_HOST=headless "
     "for the headless host.";
 
 // Destroyed at process exit, so an SDL host shuts SDL down cleanly.
@@ -71,6 +72,20 @@ std::unique_ptr<Host> CreateDefaultHost() {
     return CreateSdlHost();
   }
   throw std::runtime_error(std::string("No display found: ") + kNoDisplayAdvice);
+}
+
+bool CopyPicture(const HostPixels& picture, std::vector<uint32_t>& out) {
+  if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 ||
+      picture.pitchPixels < picture.width) {
+    return false;
+  }
+  const size_t width = static_cast<size_t>(picture.width);
+  out.resize(width * static_cast<size_t>(picture.height));
+  for (int row = 0; row < picture.height; ++row) {
+    const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitchPixels;
+    std::copy(src, src + width, out.begin() + static_cast<ptrdiff_t>(width * static_cast<size_t>(row)));
+  }
+  return true;
 }
 
 }  // namespace host

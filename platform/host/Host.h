@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -45,6 +46,10 @@ struct HostPixels {
   int height = 0;
   int pitchPixels = 0;
 };
+
+// Copies a picture into tightly packed rows; false (and out unchanged) for an empty or
+// malformed picture.
+bool CopyPicture(const HostPixels& picture, std::vector<uint32_t>& out);
 
 class Host {
  public:

@@ -176,16 +176,7 @@ void SdlHost::SetNativeFullScreen(int window, bool fullScreen, int fullWidth, in
 
 void SdlHost::PresentNativeWindow(int window, const HostPixels& picture) {
   NativeWindow* w = Find(window);
-  if (w == nullptr || picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 ||
-      picture.pitchPixels < picture.width) {
-    return;
-  }
-  const size_t width = static_cast<size_t>(picture.width);
-  w->picture.resize(width * static_cast<size_t>(picture.height));
-  for (int row = 0; row < picture.height; ++row) {
-    const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitchPixels;
-    std::copy(src, src + width, w->picture.begin() + static_cast<ptrdiff_t>(width * row));
-  }
+  if (w == nullptr || !CopyPicture(picture, w->picture)) return;
   w->pictureWidth = picture.width;
   w->pictureHeight = picture.height;
   Redraw(*w);
