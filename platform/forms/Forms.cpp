@@ -19,6 +19,7 @@ class TWindowCanvas : public TCanvas {
     if (FHandle == nullptr) return;
     ReleaseDC(FForm->Handle(), FHandle);
     FHandle = nullptr;
+    FStockFont = nullptr;
   }
 
  private:

@@ -54,7 +54,7 @@ void TFont::Assign(const TFont& Source) {
   PixelsPerInch = Source.PixelsPerInch;
 }
 
-HFONT TFont::Handle() {
+LOGFONTA TFont::Describe() const {
   LOGFONTA wanted;
   wanted.lfHeight = Height;
   wanted.lfWeight = (Style & fsBold) ? FW_BOLD : FW_NORMAL;
@@ -63,7 +63,17 @@ HFONT TFont::Handle() {
   wanted.lfStrikeOut = (Style & fsStrikeOut) ? 1 : 0;
   wanted.lfCharSet = Charset;
   std::strncpy(wanted.lfFaceName, Name.c_str(), LF_FACESIZE - 1);
-  if (FHandle != nullptr && std::memcmp(&wanted, &FHandleFor, sizeof wanted) == 0) return FHandle;
+  return wanted;
+}
+
+bool TFont::HandleValid() const {
+  const LOGFONTA wanted = Describe();
+  return FHandle != nullptr && std::memcmp(&wanted, &FHandleFor, sizeof wanted) == 0;
+}
+
+HFONT TFont::Handle() {
+  if (HandleValid()) return FHandle;
+  const LOGFONTA wanted = Describe();
   if (FHandle != nullptr) DeleteObject(FHandle);
   FHandle = CreateFontIndirect(&wanted);
   FHandleFor = wanted;
@@ -117,7 +127,11 @@ void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic) {
 }
 
 void TCanvas::PrepareText(HDC dc) {
-  SelectObject(dc, FFont->Handle());
+  // A font still selected cannot be deleted: put the context's own font back before ours is
+  // replaced.
+  if (!FFont->HandleValid() && FStockFont != nullptr) SelectObject(dc, FStockFont);
+  HGDIOBJ previous = SelectObject(dc, FFont->Handle());
+  if (FStockFont == nullptr) FStockFont = previous;
   SetTextColor(dc, ColorToRGB(FFont->Color));
   SetBkColor(dc, ColorToRGB(FBrush->Color));
   SetBkMode(dc, FBrush->Style == bsSolid ? OPAQUE : TRANSPARENT);
@@ -160,6 +174,7 @@ class TBitmapCanvas : public TCanvas {
     SelectObject(FHandle, FOldBitmap);
     DeleteDC(FHandle);
     FHandle = nullptr;
+    FStockFont = nullptr;
   }
 
  private:

@@ -56,8 +56,11 @@ class TFont : public TObject {
   void SetSize(int Points);  // sets Height
   void Assign(const TFont& Source);
   HFONT Handle();
+  // True when Handle() would hand out the font it already has.
+  bool HandleValid() const;
 
  private:
+  LOGFONTA Describe() const;
   HFONT FHandle = nullptr;
   LOGFONTA FHandleFor;
 };
@@ -104,6 +107,7 @@ class TCanvas : public TObject {
   virtual void FreeHandle() = 0;
   void PrepareText(HDC dc);
   HDC FHandle = nullptr;
+  HGDIOBJ FStockFont = nullptr;  // the context's own font, selected while ours is replaced
 
  private:
   std::unique_ptr<TBrush> FBrush;

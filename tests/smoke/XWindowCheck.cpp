@@ -65,6 +65,14 @@ bool SavePng(const char* path, XImage* image, int width, int height) {
   return true;
 }
 
+// X errors are reported as check failures instead of ending the program.
+int xErrors = 0;
+int CountError(Display*, XErrorEvent* event) {
+  std::fprintf(stderr, "X error %d on request %d\n", event->error_code, event->request_code);
+  ++xErrors;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +91,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X display\n");
     return 1;
   }
+  XSetErrorHandler(CountError);
   Window window = 0;
   XWindowAttributes attributes{};
   // The program needs a moment to start and paint.
@@ -100,6 +109,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   usleep(500000);
+  // Look again: the window must still be there after its first paint.
+  window = FindByTitle(display, DefaultRootWindow(display), title);
+  if (!window || !XGetWindowAttributes(display, window, &attributes)) {
+    std::fprintf(stderr, "the window went away\n");
+    return 1;
+  }
   int failures = 0;
   if (attributes.width != width || attributes.height != height) {
     std::fprintf(stderr, "window is %dx%d, expected %dx%d\n", attributes.width, attributes.height,
@@ -108,7 +123,8 @@ int main(int argc, char** argv) {
   }
   XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (!image) {
+  XSync(display, False);
+  if (!image || xErrors > 0) {
     std::fprintf(stderr, "cannot read the window's pixels\n");
     return 1;
   }

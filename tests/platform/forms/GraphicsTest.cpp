@@ -142,6 +142,20 @@ TEST_F(GraphicsTest, CanvasTextMeasuresLikeGdi) {
   EXPECT_EQ(bitmap.Canvas()->Pixels(size.cx + 5, 5), clWhite) << "outside the text: untouched";
 }
 
+TEST_F(GraphicsTest, ChangingTheCanvasFontReleasesTheOldOne) {
+  TBitmap bitmap;
+  bitmap.SetSize(100, 30);
+  TCanvas& canvas = *bitmap.Canvas();
+  canvas.TextOut(0, 0, "a");
+  HFONT first = canvas.Font()->Handle();
+  canvas.Font()->Name = "Times New Roman";
+  canvas.TextOut(0, 0, "b");
+  HFONT second = canvas.Font()->Handle();
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(gdi::IsLive(first)) << "replaced while selected, yet deleted";
+  EXPECT_TRUE(gdi::IsLive(second));
+}
+
 TEST(FontTest, SizeAndHeightAgreeAtNinetySixDots) {
   TFont font;
   font.SetSize(12);
