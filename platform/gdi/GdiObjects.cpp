@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <unordered_set>
 
 #include "platform/gdi/GdiInternal.h"
@@ -25,6 +26,36 @@ Registry& TheRegistry() {
 }
 
 }  // namespace
+
+namespace {
+
+// The most recently freed objects' memory, oldest first.
+class Quarantine {
+ public:
+  void Hold(void* memory) {
+    held_.push_back(memory);
+    if (held_.size() > kHeld) {
+      ::operator delete(held_.front());
+      held_.pop_front();
+    }
+  }
+
+ private:
+  static constexpr size_t kHeld = 4096;
+  std::deque<void*> held_;
+};
+
+// Never destroyed: objects may still be freed while static objects are torn down at exit.
+Quarantine& TheQuarantine() {
+  static Quarantine* quarantine = new Quarantine;
+  return *quarantine;
+}
+
+}  // namespace
+
+void* GdiObject::operator new(std::size_t size) { return ::operator new(size); }
+
+void GdiObject::operator delete(void* memory, std::size_t) { TheQuarantine().Hold(memory); }
 
 GdiObject::GdiObject(DWORD type) : type_(type) {
   TheRegistry().live.insert(this);

@@ -2,6 +2,7 @@
 // one. Used by the GDI implementation and by the platform parts that hand out device contexts.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ class GdiObject {
   GdiObject(const GdiObject&) = delete;
   GdiObject& operator=(const GdiObject&) = delete;
   DWORD Type() const { return type_; }
+
+  // Freed objects keep their memory for a while, so a stale handle does not come back to life
+  // as the next object made at the same address.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size);
 
  private:
   DWORD type_;

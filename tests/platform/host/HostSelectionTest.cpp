@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SdlWhenDriverSet", unset, unset, unset, "dummy", Outcome::Sdl, ""},
         Case{"EmptyNameMeansUnset", "", unset, unset, "dummy", Outcome::Sdl, ""},
         Case{"NoDisplayAtAll", unset, unset, unset, unset, Outcome::Throws,
-             "No display found: run the game on a desktop, under Xvfb (xvfb-run ./korvane), or "
+             "No display found: run the game on a desktop, under Xvfb (xvfb-run ./scripts/play.sh), or "
              "set KORVANE_HOST=headless"},
         // SDL finds no video device here and would fall back to drawing nowhere.
         Case{"SdlAskedWithoutDisplay", "sdl", unset, unset, unset, Outcome::Throws,
