@@ -1,0 +1,184 @@
+// Pixel kernels: general paths first, then the 32-bit fast paths (SSE2 where available).
+#include "platform/ddraw/BltKernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace ddraw::detail {
+
+namespace {
+
+int BytesPerPixel(const gdi::PixelBuffer& b) {
+  return b.bitCount / 8;
+}
+
+bool InRange(uint32_t value, const KeyRange& key) {
+  return value >= key.low && value <= key.high;
+}
+
+}  // namespace
+
+uint32_t ColourBits(const gdi::PixelBuffer& format) {
+  switch (format.bitCount) {
+    case 16:
+      return (format.redMask | format.greenMask | format.blueMask) & 0xFFFFu;
+    case 24:
+      return 0x00FFFFFFu;
+    case 32:
+      return format.redMask | format.greenMask | format.blueMask;
+    default:
+      return (format.bitCount >= 32) ? 0xFFFFFFFFu : ((1u << format.bitCount) - 1u);
+  }
+}
+
+// --- Keyed copy -----------------------------------------------------------------------------
+
+void CopyRectGeneral(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
+                     const RECT& srcRect, const KeyRange* key) {
+  const uint32_t bits = ColourBits(src);
+  for (int sy = srcRect.top; sy < srcRect.bottom; ++sy) {
+    const int dy = y + (sy - srcRect.top);
+    for (int sx = srcRect.left; sx < srcRect.right; ++sx) {
+      const uint32_t raw = gdi::ReadRaw(src, sx, sy);
+      if (key != nullptr && InRange(raw & bits, *key)) continue;
+      gdi::WriteRaw(dst, x + (sx - srcRect.left), dy, raw);
+    }
+  }
+}
+
+void CopyKeyed32Fast(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
+                     const RECT& srcRect, uint32_t key) {
+  const int width = srcRect.right - srcRect.left;
+  const uint32_t bits = ColourBits(src);
+  for (int sy = srcRect.top; sy < srcRect.bottom; ++sy) {
+    const uint8_t* s = src.Row(sy) + 4 * srcRect.left;
+    uint8_t* d = dst.Row(y + (sy - srcRect.top)) + 4 * x;
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time: keyed lanes keep the destination, the others take the source.
+    const __m128i keyVec = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i bitsVec = _mm_set1_epi32(static_cast<int>(bits));
+    for (; i + 4 <= width; i += 4) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+      const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(sv, bitsVec), keyVec);
+      const int mask = _mm_movemask_epi8(keyed);
+      if (mask == 0xFFFF) continue;
+      __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
+      if (mask == 0) {
+        _mm_storeu_si128(dp, sv);
+        continue;
+      }
+      const __m128i dv = _mm_loadu_si128(dp);
+      _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, sv)));
+    }
+#else
+    // Runs of unkeyed pixels go out in one memcpy each.
+    while (i < width) {
+      uint32_t p;
+      std::memcpy(&p, s + 4 * i, 4);
+      if ((p & bits) == key) {
+        ++i;
+        continue;
+      }
+      int end = i + 1;
+      for (; end < width; ++end) {
+        std::memcpy(&p, s + 4 * end, 4);
+        if ((p & bits) == key) break;
+      }
+      std::memcpy(d + 4 * i, s + 4 * i, static_cast<size_t>(end - i) * 4);
+      i = end;
+    }
+#endif
+    for (; i < width; ++i) {
+      uint32_t p;
+      std::memcpy(&p, s + 4 * i, 4);
+      if ((p & bits) != key) std::memcpy(d + 4 * i, &p, 4);
+    }
+  }
+}
+
+void CopyRect(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
+              const RECT& srcRect, const KeyRange* key) {
+  if (key == nullptr && src.bitCount >= 8) {
+    const size_t rowBytes =
+        static_cast<size_t>(srcRect.right - srcRect.left) * static_cast<size_t>(BytesPerPixel(src));
+    for (int sy = srcRect.top; sy < srcRect.bottom; ++sy) {
+      std::memmove(dst.Row(y + (sy - srcRect.top)) + BytesPerPixel(dst) * x,
+                   src.Row(sy) + BytesPerPixel(src) * srcRect.left, rowBytes);
+    }
+    return;
+  }
+  if (key != nullptr && src.bitCount == 32 && key->low == key->high) {
+    CopyKeyed32Fast(dst, x, y, src, srcRect, key->low);
+    return;
+  }
+  CopyRectGeneral(dst, x, y, src, srcRect, key);
+}
+
+// --- Fill -----------------------------------------------------------------------------------
+
+void FillGeneral(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw) {
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) gdi::WriteRaw(dst, x, y, raw);
+  }
+}
+
+void Fill32Fast(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw) {
+  const size_t width = static_cast<size_t>(rect.right - rect.left);
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    // Surface rows are 4-byte aligned, so the row is a run of uint32_t the compiler vectorises.
+    uint32_t* row = reinterpret_cast<uint32_t*>(dst.Row(y)) + rect.left;
+    std::fill_n(row, width, raw);
+  }
+}
+
+void Fill(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw) {
+  if (dst.bitCount == 32) {
+    Fill32Fast(dst, rect, raw);
+  } else if (dst.bitCount == 16) {
+    const size_t width = static_cast<size_t>(rect.right - rect.left);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      uint16_t* row = reinterpret_cast<uint16_t*>(dst.Row(y)) + rect.left;
+      std::fill_n(row, width, static_cast<uint16_t>(raw));
+    }
+  } else {
+    FillGeneral(dst, rect, raw);
+  }
+}
+
+// --- Stretch --------------------------------------------------------------------------------
+
+void StretchCopy(const gdi::PixelBuffer& dst, const RECT& dstRect, const RECT& clip,
+                 const gdi::PixelBuffer& src, const RECT& srcRect) {
+  const int64_t dw = dstRect.right - dstRect.left;
+  const int64_t dh = dstRect.bottom - dstRect.top;
+  const int64_t sw = srcRect.right - srcRect.left;
+  const int64_t sh = srcRect.bottom - srcRect.top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const int x0 = std::max(dstRect.left, clip.left);
+  const int x1 = std::min(dstRect.right, clip.right);
+  const int y0 = std::max(dstRect.top, clip.top);
+  const int y1 = std::min(dstRect.bottom, clip.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  const bool same = gdi::SameLayout(dst, src);
+  if (same && dw == sw && dh == sh && src.bitCount >= 8) {
+    const RECT part{srcRect.left + (x0 - dstRect.left), srcRect.top + (y0 - dstRect.top),
+                    srcRect.left + (x1 - dstRect.left), srcRect.top + (y1 - dstRect.top)};
+    CopyRect(dst, x0, y0, src, part, nullptr);
+    return;
+  }
+  for (int y = y0; y < y1; ++y) {
+    const int sy = srcRect.top + static_cast<int>((y - dstRect.top) * sh / dh);
+    for (int x = x0; x < x1; ++x) {
+      const int sx = srcRect.left + static_cast<int>((x - dstRect.left) * sw / dw);
+      const uint32_t raw = gdi::ReadRaw(src, sx, sy);
+      gdi::WriteRaw(dst, x, y, same ? raw : gdi::ColorToRaw(dst, gdi::RawToColor(src, raw)));
+    }
+  }
+}
+
+}  // namespace ddraw::detail

@@ -1,0 +1,42 @@
+// Pixel kernels of the surfaces: keyed copies, fills and nearest-pixel stretches. Each has one
+// general path that works for every layout through gdi::ReadRaw/WriteRaw, and the dispatchers
+// pick a fast path for the common 32-bit case. Tests compare the two on the same input.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/win/WinTypes.h"
+
+namespace ddraw::detail {
+
+// Source pixels whose value (masked with the layout's colour bits) lies in low..high are keyed.
+struct KeyRange {
+  uint32_t low = 0;
+  uint32_t high = 0;
+};
+
+// Bits of a raw value that carry colour (the unused top byte of 32-bit pixels is ignored).
+uint32_t ColourBits(const gdi::PixelBuffer& format);
+
+// Copies src's rectangle (already inside src) to (x, y) in dst (already inside dst), skipping
+// keyed pixels when key is given. Layouts must be the same.
+void CopyRectGeneral(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
+                     const RECT& srcRect, const KeyRange* key);
+// 32-bit only, key low == high.
+void CopyKeyed32Fast(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
+                     const RECT& srcRect, uint32_t key);
+void CopyRect(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
+              const RECT& srcRect, const KeyRange* key);
+
+// Fills rect (already inside dst) with a raw value.
+void FillGeneral(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
+void Fill32Fast(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
+void Fill(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
+
+// Stretches src's rectangle (inside src) onto dstRect of dst, nearest pixel, drawing only the
+// part inside clip (which lies inside dst). Converts colours when the layouts differ.
+void StretchCopy(const gdi::PixelBuffer& dst, const RECT& dstRect, const RECT& clip,
+                 const gdi::PixelBuffer& src, const RECT& srcRect);
+
+}  // namespace ddraw::detail

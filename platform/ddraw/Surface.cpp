@@ -1,0 +1,364 @@
+// Surfaces: memory in the display's pixel format, blits, flips, locks, device contexts, colour
+// keys, loss and restore. The windowed primary has no memory of its own: it is the screen, and
+// blits onto it land in the clipper window's client area.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ddraw/DDrawInternal.h"
+
+namespace ddraw::detail {
+
+namespace {
+
+bool Inside(const RECT& r, int width, int height) {
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width &&
+         r.bottom <= height;
+}
+
+gdi::PixelBuffer WindowView(WindowPixels& pixels) {
+  gdi::PixelBuffer view;
+  view.bits = reinterpret_cast<uint8_t*>(pixels.pixels.data());
+  view.width = pixels.width;
+  view.height = pixels.height;
+  view.stride = static_cast<ptrdiff_t>(pixels.width) * 4;
+  view.bitCount = 32;
+  return view;
+}
+
+Surface* Ours(IDirectDrawSurface7* surface) {
+  return static_cast<Surface*>(surface);
+}
+
+}  // namespace
+
+Surface::Surface(DirectDrawObject* owner, Kind kind, int width, int height,
+                 const PixelFormat& format, DWORD caps)
+    : owner_(owner), kind_(kind), width_(width), height_(height), format_(format), caps_(caps) {
+  pitch_ = static_cast<int>(gdi::StrideFor(width, format.bits));
+  if (kind_ != Kind::WindowedPrimary) {
+    pixels_.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height), 0);
+  }
+  owner_->Attach(this);
+  RegisterSurface(this);
+}
+
+Surface::~Surface() {
+  if (dc_ != nullptr) DeleteDC(dc_);
+  if (back_) back_->front_ = nullptr;
+  if (kind_ == Kind::WindowedPrimary || kind_ == Kind::FlipPrimary) owner_->PrimaryGone();
+  UnregisterSurface(this);
+  owner_->Detach(this);
+}
+
+ULONG Surface::Release() {
+  const ULONG left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+void Surface::AttachBackBuffer(Surface* back) {
+  back_ = ComPtr<Surface>::Adopt(back);
+  back->front_ = this;
+}
+
+gdi::PixelBuffer Surface::View() const {
+  gdi::PixelBuffer view;
+  view.bits = const_cast<uint8_t*>(pixels_.data());
+  view.width = width_;
+  view.height = height_;
+  view.stride = pitch_;
+  view.bitCount = format_.bits;
+  view.redMask = format_.red;
+  view.greenMask = format_.green;
+  view.blueMask = format_.blue;
+  return view;
+}
+
+void Surface::FillDesc(DDSURFACEDESC2& desc) const {
+  const DWORD size = desc.dwSize;
+  desc = DDSURFACEDESC2{};
+  desc.dwSize = size;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+  desc.dwWidth = static_cast<DWORD>(width_);
+  desc.dwHeight = static_cast<DWORD>(height_);
+  desc.lPitch = pitch_;
+  desc.ddpfPixelFormat = ToDDPixelFormat(format_);
+  desc.ddsCaps.dwCaps = caps_;
+  if (kind_ == Kind::FlipPrimary) {
+    desc.dwFlags |= DDSD_BACKBUFFERCOUNT;
+    desc.dwBackBufferCount = 1;
+  }
+  if (srcKey_) {
+    desc.dwFlags |= DDSD_CKSRCBLT;
+    desc.ddckCKSrcBlt = {srcKey_->low, srcKey_->high};
+  }
+}
+
+void Surface::Present() {
+  HWND hwnd = owner_->Window();
+  WindowPixels* pixels = GetWindowPixels(hwnd);
+  if (pixels == nullptr || pixels->width <= 0 || pixels->height <= 0) return;
+  const RECT whole{0, 0, pixels->width, pixels->height};
+  StretchCopy(WindowView(*pixels), whole, whole, View(), RECT{0, 0, width_, height_});
+  MarkWindowDirty(hwnd);
+}
+
+// --- Blits ----------------------------------------------------------------------------------
+
+HRESULT Surface::BltToWindow(const RECT* dst, Surface* src, const RECT& srcRect, DWORD flags,
+                             const DDBLTFX* fx) {
+  if (!clipper_) return DDERR_NOCLIPPERATTACHED;
+  HWND hwnd = clipper_->Window();
+  WindowPixels* pixels = GetWindowPixels(hwnd);
+  // A clipper without a live window clips everything away.
+  if (pixels == nullptr || pixels->width <= 0 || pixels->height <= 0) return DD_OK;
+  RECT target = dst != nullptr ? *dst : RECT{0, 0, width_, height_};
+  POINT topLeft{target.left, target.top};
+  POINT bottomRight{target.right, target.bottom};
+  ScreenToClient(hwnd, &topLeft);
+  ScreenToClient(hwnd, &bottomRight);
+  target = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  const gdi::PixelBuffer view = WindowView(*pixels);
+  const RECT clip{0, 0, pixels->width, pixels->height};
+  if (flags & DDBLT_COLORFILL) {
+    const RECT part{std::max(target.left, clip.left), std::max(target.top, clip.top),
+                    std::min(target.right, clip.right), std::min(target.bottom, clip.bottom)};
+    if (part.left < part.right && part.top < part.bottom) {
+      Fill(view, part, gdi::ColorToRaw(view, gdi::RawToColor(View(), fx->dwFillColor)));
+    }
+  } else {
+    StretchCopy(view, target, clip, src->View(), srcRect);
+  }
+  MarkWindowDirty(hwnd);
+  return DD_OK;
+}
+
+HRESULT Surface::Blt(RECT* dst, IDirectDrawSurface7* srcIface, RECT* srcRect, DWORD flags,
+                     DDBLTFX* fx) {
+  if (HRESULT hr = TakeFailure("Blt")) return hr;
+  if (flags & ~(DDBLT_WAIT | DDBLT_COLORFILL)) return DDERR_UNSUPPORTED;
+  const bool fill = (flags & DDBLT_COLORFILL) != 0;
+  Surface* src = Ours(srcIface);
+  if (fill ? (fx == nullptr || fx->dwSize != sizeof(DDBLTFX)) : src == nullptr) {
+    return DDERR_INVALIDPARAMS;
+  }
+  if (lost_ || (!fill && src->lost_)) return DDERR_SURFACELOST;
+  if (Busy() || (!fill && src->Busy())) return DDERR_SURFACEBUSY;
+  if (TakeStillDrawing()) return DDERR_WASSTILLDRAWING;
+
+  RECT from{};
+  if (!fill) {
+    if (src->kind_ == Kind::WindowedPrimary) return DDERR_UNSUPPORTED;  // the screen is not read
+    from = srcRect != nullptr ? *srcRect : RECT{0, 0, src->width_, src->height_};
+    if (!Inside(from, src->width_, src->height_)) return DDERR_INVALIDRECT;
+  }
+  if (kind_ == Kind::WindowedPrimary) return BltToWindow(dst, src, from, flags, fx);
+
+  const RECT target = dst != nullptr ? *dst : RECT{0, 0, width_, height_};
+  if (!Inside(target, width_, height_)) return DDERR_INVALIDRECT;
+  if (fill) {
+    Fill(View(), target, fx->dwFillColor);
+  } else if (src == this) {
+    // Overlapping copy within one surface: read from a snapshot.
+    const std::vector<uint8_t> snapshot = pixels_;
+    gdi::PixelBuffer copy = View();
+    copy.bits = const_cast<uint8_t*>(snapshot.data());
+    StretchCopy(View(), target, target, copy, from);
+  } else {
+    StretchCopy(View(), target, target, src->View(), from);
+  }
+  if (kind_ == Kind::FlipPrimary) Present();
+  return DD_OK;
+}
+
+HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* srcRect,
+                         DWORD flags) {
+  if (HRESULT hr = TakeFailure("BltFast")) return hr;
+  if (flags & ~(DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)) return DDERR_UNSUPPORTED;
+  Surface* src = Ours(srcIface);
+  if (src == nullptr) return DDERR_INVALIDPARAMS;
+  // BltFast never clips, and the windowed primary is only reachable through its clipper.
+  if (kind_ == Kind::WindowedPrimary || src->kind_ == Kind::WindowedPrimary) {
+    return DDERR_UNSUPPORTED;
+  }
+  if (lost_ || src->lost_) return DDERR_SURFACELOST;
+  if (Busy() || src->Busy()) return DDERR_SURFACEBUSY;
+  const RECT from = srcRect != nullptr ? *srcRect : RECT{0, 0, src->width_, src->height_};
+  if (!Inside(from, src->width_, src->height_) || x > static_cast<DWORD>(width_) ||
+      y > static_cast<DWORD>(height_)) {
+    return DDERR_INVALIDRECT;
+  }
+  const int dx = static_cast<int>(x);
+  const int dy = static_cast<int>(y);
+  const RECT to{dx, dy, dx + (from.right - from.left), dy + (from.bottom - from.top)};
+  if (!Inside(to, width_, height_)) return DDERR_INVALIDRECT;
+  const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) != 0;
+  if (keyed && !src->srcKey_) return DDERR_NOCOLORKEY;
+  const KeyRange* key = keyed ? &*src->srcKey_ : nullptr;
+
+  gdi::PixelBuffer from_view = src->View();
+  std::vector<uint8_t> snapshot;
+  if (src == this) {
+    snapshot = pixels_;
+    from_view.bits = snapshot.data();
+  }
+  if (gdi::SameLayout(View(), from_view)) {
+    CopyRect(View(), dx, dy, from_view, from, key);
+  } else {
+    // Surfaces made before a mode change keep their old layout: convert pixel by pixel.
+    const uint32_t bits = ColourBits(from_view);
+    for (int sy = from.top; sy < from.bottom; ++sy) {
+      for (int sx = from.left; sx < from.right; ++sx) {
+        const uint32_t raw = gdi::ReadRaw(from_view, sx, sy);
+        if (key != nullptr && (raw & bits) >= key->low && (raw & bits) <= key->high) continue;
+        gdi::WriteRaw(View(), dx + sx - from.left, dy + sy - from.top,
+                      gdi::ColorToRaw(View(), gdi::RawToColor(from_view, raw)));
+      }
+    }
+  }
+  if (kind_ == Kind::FlipPrimary) Present();
+  return DD_OK;
+}
+
+HRESULT Surface::Flip(IDirectDrawSurface7* target, DWORD flags) {
+  if (HRESULT hr = TakeFailure("Flip")) return hr;
+  if (kind_ != Kind::FlipPrimary || !back_) return DDERR_NOTFLIPPABLE;
+  if ((target != nullptr && Ours(target) != back_.Get()) || (flags & ~DDFLIP_WAIT)) {
+    return DDERR_INVALIDPARAMS;
+  }
+  if (lost_ || back_->lost_) return DDERR_SURFACELOST;
+  if (Busy() || back_->Busy()) return DDERR_SURFACEBUSY;
+  if (TakeStillDrawing()) return DDERR_WASSTILLDRAWING;
+  pixels_.swap(back_->pixels_);
+  Present();
+  return DD_OK;
+}
+
+// --- Descriptions, attachments, keys, clippers ----------------------------------------------
+
+HRESULT Surface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** surface) {
+  if (HRESULT hr = TakeFailure("GetAttachedSurface")) return hr;
+  if (caps == nullptr || surface == nullptr) return DDERR_INVALIDPARAMS;
+  *surface = nullptr;
+  if (!back_ || (caps->dwCaps & back_->caps_) != caps->dwCaps || caps->dwCaps == 0) {
+    return DDERR_NOTFOUND;
+  }
+  back_->AddRef();
+  *surface = back_.Get();
+  return DD_OK;
+}
+
+HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC2* desc) {
+  if (desc == nullptr || !ValidDescSize(desc->dwSize)) return DDERR_INVALIDPARAMS;
+  FillDesc(*desc);
+  return DD_OK;
+}
+
+HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
+  if (HRESULT hr = TakeFailure("SetColorKey")) return hr;
+  // Only source-blit keys: nothing here draws with destination or overlay keys.
+  if ((flags & ~DDCKEY_COLORSPACE) != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
+  if (key == nullptr) {
+    srcKey_.reset();
+    return DD_OK;
+  }
+  const uint32_t low = key->dwColorSpaceLowValue;
+  const uint32_t high = (flags & DDCKEY_COLORSPACE) ? key->dwColorSpaceHighValue : low;
+  if (high < low) return DDERR_INVALIDPARAMS;
+  srcKey_ = KeyRange{low, high};
+  return DD_OK;
+}
+
+HRESULT Surface::GetColorKey(DWORD flags, DDCOLORKEY* key) {
+  if (key == nullptr || flags != DDCKEY_SRCBLT) return DDERR_INVALIDPARAMS;
+  if (!srcKey_) return DDERR_NOCOLORKEY;
+  *key = {srcKey_->low, srcKey_->high};
+  return DD_OK;
+}
+
+HRESULT Surface::SetClipper(IDirectDrawClipper* clipper) {
+  if (HRESULT hr = TakeFailure("SetClipper")) return hr;
+  clipper_ = ComPtr<Clipper>(static_cast<Clipper*>(clipper));
+  return DD_OK;
+}
+
+HRESULT Surface::GetClipper(IDirectDrawClipper** clipper) {
+  if (clipper == nullptr) return DDERR_INVALIDPARAMS;
+  *clipper = nullptr;
+  if (!clipper_) return DDERR_NOCLIPPERATTACHED;
+  clipper_->AddRef();
+  *clipper = clipper_.Get();
+  return DD_OK;
+}
+
+// --- Memory access --------------------------------------------------------------------------
+
+HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE /*event*/) {
+  if (HRESULT hr = TakeFailure("Lock")) return hr;
+  if (desc == nullptr || !ValidDescSize(desc->dwSize) || (flags & ~DDLOCK_WAIT)) {
+    return DDERR_INVALIDPARAMS;
+  }
+  if (kind_ == Kind::WindowedPrimary) return DDERR_UNSUPPORTED;
+  if (lost_) return DDERR_SURFACELOST;
+  // One thread: waiting would never see the surface come free.
+  if (Busy()) return DDERR_SURFACEBUSY;
+  const RECT area = rect != nullptr ? *rect : RECT{0, 0, width_, height_};
+  if (!Inside(area, width_, height_)) return DDERR_INVALIDRECT;
+  FillDesc(*desc);
+  desc->dwFlags |= DDSD_LPSURFACE;
+  desc->lpSurface = pixels_.data() + static_cast<ptrdiff_t>(area.top) * pitch_ +
+                    static_cast<ptrdiff_t>(area.left) * (format_.bits / 8);
+  locked_ = true;
+  return DD_OK;
+}
+
+HRESULT Surface::Unlock(RECT* /*rect*/) {
+  if (!locked_) return DDERR_NOTLOCKED;
+  locked_ = false;
+  if (kind_ == Kind::FlipPrimary) Present();
+  return DD_OK;
+}
+
+HRESULT Surface::GetDC(HDC* dc) {
+  if (HRESULT hr = TakeFailure("GetDC")) return hr;
+  if (dc == nullptr) return DDERR_INVALIDPARAMS;
+  *dc = nullptr;
+  // The windowed primary has no memory of its own to draw into.
+  if (kind_ == Kind::WindowedPrimary) return DDERR_CANTCREATEDC;
+  if (lost_) return DDERR_SURFACELOST;
+  if (Busy()) return DDERR_SURFACEBUSY;
+  dc_ = CreateDCForPixels(View());
+  if (dc_ == nullptr) return DDERR_CANTCREATEDC;
+  *dc = dc_;
+  return DD_OK;
+}
+
+HRESULT Surface::ReleaseDC(HDC dc) {
+  if (dc == nullptr || dc != dc_) return DDERR_INVALIDPARAMS;
+  DeleteDC(dc_);
+  dc_ = nullptr;
+  if (kind_ == Kind::FlipPrimary) Present();
+  return DD_OK;
+}
+
+// --- Loss -----------------------------------------------------------------------------------
+
+void Surface::RestoreNow() {
+  if (!lost_) return;
+  std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+  lost_ = false;
+}
+
+HRESULT Surface::Restore() {
+  if (HRESULT hr = TakeFailure("Restore")) return hr;
+  RestoreNow();
+  // Restoring a flipping primary restores its whole chain.
+  if (back_) back_->RestoreNow();
+  return DD_OK;
+}
+
+HRESULT Surface::IsLost() {
+  return lost_ ? DDERR_SURFACELOST : DD_OK;
+}
+
+}  // namespace ddraw::detail

@@ -1,0 +1,141 @@
+// The fast pixel paths against the general ones on the same input: noise, a round sprite, a
+// fully opaque one, and rectangles at the edges of both buffers.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/ddraw/BltKernels.h"
+
+namespace {
+
+using ddraw::detail::KeyRange;
+
+constexpr uint32_t kKey = 0x00FF00FF;
+
+struct Buffer {
+  Buffer(int w, int h, int bits = 32) : memory(gdi::StrideFor(w, bits) * static_cast<size_t>(h)) {
+    view.bits = memory.data();
+    view.width = w;
+    view.height = h;
+    view.stride = static_cast<ptrdiff_t>(gdi::StrideFor(w, bits));
+    view.bitCount = bits;
+  }
+  std::vector<uint8_t> memory;
+  gdi::PixelBuffer view;
+};
+
+enum class Shape { Noise, Round, Opaque, AllKeyed };
+
+// The top byte is random too: keys compare the colour bits only.
+Buffer MakeSprite(int w, int h, Shape shape, uint32_t seed) {
+  Buffer b(w, h);
+  std::mt19937 random(seed);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t top = random() & 0xFF000000u;
+      uint32_t colour = random() & 0x00FFFFFFu;
+      if (colour == kKey) colour ^= 1;
+      const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+      bool keyed = false;
+      switch (shape) {
+        case Shape::Noise:
+          keyed = (random() % 3) == 0;
+          break;
+        case Shape::Round:
+          keyed = dx * dx + dy * dy > 0.25;
+          break;
+        case Shape::Opaque:
+          keyed = false;
+          break;
+        case Shape::AllKeyed:
+          keyed = true;
+          break;
+      }
+      gdi::WriteRaw(b.view, x, y, top | (keyed ? kKey : colour));
+    }
+  }
+  return b;
+}
+
+Buffer MakeBackground(int w, int h, uint32_t seed) {
+  Buffer b(w, h);
+  std::mt19937 random(seed);
+  for (auto& byte : b.memory) byte = static_cast<uint8_t>(random());
+  return b;
+}
+
+TEST(BltKernelsTest, KeyedCopyFastPathMatchesGeneralPath) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    int sw, sh;
+    RECT src;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"noise", Shape::Noise, 37, 9, {0, 0, 37, 9}, 3, 2},
+      {"round", Shape::Round, 64, 64, {0, 0, 64, 64}, 5, 1},
+      {"opaque", Shape::Opaque, 33, 7, {0, 0, 33, 7}, 0, 0},
+      {"all keyed", Shape::AllKeyed, 12, 3, {0, 0, 12, 3}, 1, 1},
+      {"left edge part", Shape::Noise, 40, 10, {13, 0, 40, 10}, 0, 4},
+      {"right and bottom edges", Shape::Round, 30, 30, {0, 0, 11, 30}, 69, 40},
+      {"one column", Shape::Noise, 9, 9, {4, 2, 5, 9}, 79, 0},
+      {"odd widths", Shape::Noise, 7, 5, {1, 1, 6, 4}, 2, 66},
+  };
+  for (const Case& c : cases) {
+    const Buffer sprite = MakeSprite(c.sw, c.sh, c.shape, 11);
+    Buffer general = MakeBackground(80, 70, 5);
+    Buffer fast = MakeBackground(80, 70, 5);
+    const Buffer before = MakeBackground(80, 70, 5);
+    const KeyRange key{kKey, kKey};
+    ddraw::detail::CopyRectGeneral(general.view, c.x, c.y, sprite.view, c.src, &key);
+    ddraw::detail::CopyKeyed32Fast(fast.view, c.x, c.y, sprite.view, c.src, kKey);
+    EXPECT_EQ(fast.memory, general.memory) << c.name;
+    // Something was drawn unless every pixel is keyed.
+    EXPECT_EQ(general.memory == before.memory, c.shape == Shape::AllKeyed) << c.name;
+    // The dispatcher takes the fast path for this case and must agree too.
+    Buffer dispatched = MakeBackground(80, 70, 5);
+    ddraw::detail::CopyRect(dispatched.view, c.x, c.y, sprite.view, c.src, &key);
+    EXPECT_EQ(dispatched.memory, general.memory) << c.name;
+  }
+}
+
+TEST(BltKernelsTest, UnkeyedCopyMatchesGeneralPathInEveryFormat) {
+  for (int bits : {16, 24, 32}) {
+    Buffer src(13, 6, bits);
+    std::mt19937 random(3);
+    for (auto& byte : src.memory) byte = static_cast<uint8_t>(random());
+    Buffer general(20, 9, bits), fast(20, 9, bits);
+    const RECT part{2, 1, 13, 6};
+    ddraw::detail::CopyRectGeneral(general.view, 9, 4, src.view, part, nullptr);
+    ddraw::detail::CopyRect(fast.view, 9, 4, src.view, part, nullptr);
+    EXPECT_EQ(fast.memory, general.memory) << bits;
+  }
+}
+
+TEST(BltKernelsTest, FillFastPathsMatchGeneralPath) {
+  struct Case {
+    int bits;
+    RECT rect;
+    uint32_t raw;
+  };
+  const Case cases[] = {{32, {0, 0, 37, 11}, 0x00123456},
+                        {32, {3, 2, 36, 9}, 0xFFABCDEF},
+                        {32, {36, 10, 37, 11}, 0x00000001},
+                        {16, {1, 1, 30, 10}, 0xF81F},
+                        {24, {2, 0, 37, 11}, 0x00A1B2C3}};
+  for (const Case& c : cases) {
+    Buffer general(37, 11, c.bits), fast(37, 11, c.bits);
+    std::mt19937 random(9);
+    for (auto& byte : general.memory) byte = static_cast<uint8_t>(random());
+    fast.memory = general.memory;
+    ddraw::detail::FillGeneral(general.view, c.rect, c.raw);
+    ddraw::detail::Fill(fast.view, c.rect, c.raw);
+    EXPECT_EQ(fast.memory, general.memory) << c.bits;
+    EXPECT_EQ(gdi::ReadRaw(fast.view, c.rect.left, c.rect.top),
+              c.bits == 16 ? (c.raw & 0xFFFF) : (c.bits == 24 ? (c.raw & 0xFFFFFF) : c.raw));
+  }
+}
+
+}  // namespace
