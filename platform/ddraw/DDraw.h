@@ -10,18 +10,10 @@
 #include "platform/ddraw/ComPtr.h"
 #include "platform/ddraw/DDErrors.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/Guid.h"
 #include "platform/win/WinApi.h"
 
 // --- Interface identifiers -------------------------------------------------------------------
-struct GUID {
-  uint32_t Data1 = 0;
-  uint16_t Data2 = 0;
-  uint16_t Data3 = 0;
-  uint8_t Data4[8] = {};
-  friend bool operator==(const GUID&, const GUID&) = default;
-};
-using REFIID = const GUID&;
-
 inline constexpr GUID IID_IDirectDraw7 = {
     0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
 
