@@ -151,9 +151,10 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
                          DWORD offset);
 // A 32-bit bitmap, as the display's device-compatible format.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-// Bitmaps by name: the program's embedded resources first (unless LR_LOADFROMFILE), then the
-// file (found without regard to case when the exact name is missing). cx, cy: 0 keeps the
-// bitmap's own size, otherwise it is scaled (nearest neighbour). Returns a DIB section or null.
+// A bitmap by name: without LR_LOADFROMFILE from the program's embedded resources only, with it
+// from the file (found without regard to case when the exact name is missing); a caller wanting
+// "resource, else file" makes both calls. cx, cy: 0 keeps the bitmap's own size, otherwise it
+// is scaled (nearest neighbour). Returns a DIB section or null.
 HANDLE LoadImage(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags);
 
 // --- Objects ---------------------------------------------------------------------------------
