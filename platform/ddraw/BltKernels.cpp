@@ -7,6 +7,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KORVANE_HAVE_AVX2_PATH 1
+#endif
 
 namespace ddraw::detail {
 
@@ -18,6 +22,44 @@ int BytesPerPixel(const gdi::PixelBuffer& b) {
 
 bool InRange(uint32_t value, const KeyRange& key) {
   return value >= key.low && value <= key.high;
+}
+
+// A rectangle whose rows follow each other without gaps: whole rows of a buffer whose stride is
+// exactly its row size. Such a rectangle is one run of memory.
+bool Contiguous(const gdi::PixelBuffer& b, const RECT& r) {
+  return r.left == 0 && r.right == b.width &&
+         b.stride == static_cast<ptrdiff_t>(b.width) * BytesPerPixel(b);
+}
+
+#ifdef KORVANE_HAVE_AVX2_PATH
+__attribute__((target("avx2"))) void FillWordsAvx2(uint32_t* p, size_t n, uint32_t value) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 8), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 16), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 24), v);
+  }
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+  for (; i < n; ++i) p[i] = value;
+}
+#endif
+
+void FillWords(uint32_t* p, size_t n, uint32_t value) {
+  const uint32_t low = value & 0xFFu;
+  if (value == low * 0x01010101u) {
+    std::memset(p, static_cast<int>(low), n * 4);
+    return;
+  }
+#ifdef KORVANE_HAVE_AVX2_PATH
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    FillWordsAvx2(p, n, value);
+    return;
+  }
+#endif
+  std::fill_n(p, n, value);
 }
 
 }  // namespace
@@ -103,6 +145,13 @@ void CopyKeyed32Fast(const gdi::PixelBuffer& dst, int x, int y, const gdi::Pixel
 
 void CopyRect(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
               const RECT& srcRect, const KeyRange* key) {
+  if (key == nullptr && src.bitCount >= 8 && x == 0 && Contiguous(src, srcRect) &&
+      Contiguous(dst, RECT{0, y, dst.width, y + 1}) && dst.width == src.width) {
+    // Whole rows onto whole rows: one run of memory.
+    std::memmove(dst.Row(y), src.Row(srcRect.top),
+                 static_cast<size_t>(srcRect.bottom - srcRect.top) * static_cast<size_t>(src.stride));
+    return;
+  }
   if (key == nullptr && src.bitCount >= 8) {
     const size_t rowBytes =
         static_cast<size_t>(srcRect.right - srcRect.left) * static_cast<size_t>(BytesPerPixel(src));
@@ -119,6 +168,51 @@ void CopyRect(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer&
   CopyRectGeneral(dst, x, y, src, srcRect, key);
 }
 
+// --- Span tables ----------------------------------------------------------------------------
+
+void BuildSpans(const gdi::PixelBuffer& src, const KeyRange& key, SpanTable& table) {
+  const uint32_t bits = ColourBits(src);
+  table.rowStart.assign(static_cast<size_t>(src.height) + 1, 0);
+  table.spans.clear();
+  table.opaquePixels = 0;
+  for (int y = 0; y < src.height; ++y) {
+    table.rowStart[static_cast<size_t>(y)] = static_cast<uint32_t>(table.spans.size());
+    int x = 0;
+    while (x < src.width) {
+      while (x < src.width && InRange(gdi::ReadRaw(src, x, y) & bits, key)) ++x;
+      if (x == src.width) break;
+      const int begin = x;
+      while (x < src.width && !InRange(gdi::ReadRaw(src, x, y) & bits, key)) ++x;
+      table.spans.push_back({begin, x});
+      table.opaquePixels += static_cast<uint64_t>(x - begin);
+    }
+  }
+  table.rowStart[static_cast<size_t>(src.height)] = static_cast<uint32_t>(table.spans.size());
+}
+
+bool WorthCopyingBySpans(const SpanTable& table) {
+  return table.opaquePixels >= kMinAverageRun * table.spans.size();
+}
+
+void CopySpans(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
+               const RECT& srcRect, const SpanTable& table) {
+  const size_t bpp = static_cast<size_t>(BytesPerPixel(src));
+  const SpanTable::Span* spans = table.spans.data();
+  for (int sy = srcRect.top; sy < srcRect.bottom; ++sy) {
+    const uint8_t* s = src.Row(sy);
+    uint8_t* d = dst.Row(y + (sy - srcRect.top));
+    const uint32_t last = table.rowStart[static_cast<size_t>(sy) + 1];
+    for (uint32_t i = table.rowStart[static_cast<size_t>(sy)]; i < last; ++i) {
+      const int begin = std::max(spans[i].begin, srcRect.left);
+      const int end = std::min(spans[i].end, srcRect.right);
+      if (spans[i].begin >= srcRect.right) break;
+      if (begin >= end) continue;
+      std::memcpy(d + bpp * static_cast<size_t>(x + (begin - srcRect.left)),
+                  s + bpp * static_cast<size_t>(begin), bpp * static_cast<size_t>(end - begin));
+    }
+  }
+}
+
 // --- Fill -----------------------------------------------------------------------------------
 
 void FillGeneral(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw) {
@@ -129,10 +223,14 @@ void FillGeneral(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw) {
 
 void Fill32Fast(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw) {
   const size_t width = static_cast<size_t>(rect.right - rect.left);
+  // Surface rows are 4-byte aligned, so a row is a run of uint32_t.
+  if (Contiguous(dst, rect)) {
+    FillWords(reinterpret_cast<uint32_t*>(dst.Row(rect.top)),
+              width * static_cast<size_t>(rect.bottom - rect.top), raw);
+    return;
+  }
   for (int y = rect.top; y < rect.bottom; ++y) {
-    // Surface rows are 4-byte aligned, so the row is a run of uint32_t the compiler vectorises.
-    uint32_t* row = reinterpret_cast<uint32_t*>(dst.Row(y)) + rect.left;
-    std::fill_n(row, width, raw);
+    FillWords(reinterpret_cast<uint32_t*>(dst.Row(y)) + rect.left, width, raw);
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/win/WinTypes.h"
@@ -29,8 +30,33 @@ void CopyKeyed32Fast(const gdi::PixelBuffer& dst, int x, int y, const gdi::Pixel
 void CopyRect(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
               const RECT& srcRect, const KeyRange* key);
 
+// The unkeyed runs of every row of a picture for one key: a sprite drawn many times is scanned
+// for its key once, and each blit then only copies runs. Row r's runs are
+// spans[rowStart[r] .. rowStart[r + 1]), in order, as pixel columns [begin, end).
+struct SpanTable {
+  struct Span {
+    int32_t begin;
+    int32_t end;
+  };
+  std::vector<uint32_t> rowStart;
+  std::vector<Span> spans;
+  uint64_t opaquePixels = 0;
+};
+// Runs shorter than this on average (speckled pictures) copy faster through the per-pixel
+// keyed path than one memcpy a run.
+constexpr uint64_t kMinAverageRun = 16;
+bool WorthCopyingBySpans(const SpanTable& table);
+// Scans src (8 bits a pixel or more) for the runs whose pixels are not keyed.
+void BuildSpans(const gdi::PixelBuffer& src, const KeyRange& key, SpanTable& table);
+// The keyed copy through src's span table (built for the key and src's current pixels); same
+// arguments and result as CopyRectGeneral with that key.
+void CopySpans(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
+               const RECT& srcRect, const SpanTable& table);
+
 // Fills rect (already inside dst) with a raw value.
 void FillGeneral(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
+// Rows that are contiguous in memory are filled as one run, with memset when all four bytes of
+// raw are equal and with wide stores otherwise.
 void Fill32Fast(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
 void Fill(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
 

@@ -122,6 +122,10 @@ class Surface final : public IDirectDrawSurface7 {
  private:
   ~Surface() override;
   bool Busy() const { return locked_ || dc_ != nullptr; }
+  // Every write to the pixels or the key goes through here: the span table no longer holds.
+  void PixelsChanged() { spansValid_ = false; }
+  // The unkeyed runs for srcKey_, built on first use after a change.
+  const SpanTable& OpaqueSpans();
   void FillDesc(DDSURFACEDESC2& desc) const;
   // Shows the flipping primary's picture in the window.
   void Present();
@@ -141,6 +145,8 @@ class Surface final : public IDirectDrawSurface7 {
   bool locked_ = false;
   HDC dc_ = nullptr;
   std::optional<KeyRange> srcKey_;
+  SpanTable spans_;  // kept allocated between rebuilds
+  bool spansValid_ = false;
   ComPtr<Clipper> clipper_;
   ComPtr<Surface> back_;      // the flipping primary's back buffer
   Surface* front_ = nullptr;  // the back buffer's primary, not owned

@@ -61,6 +61,14 @@ void Surface::AttachBackBuffer(Surface* back) {
   back->front_ = this;
 }
 
+const SpanTable& Surface::OpaqueSpans() {
+  if (!spansValid_) {
+    BuildSpans(View(), *srcKey_, spans_);
+    spansValid_ = true;
+  }
+  return spans_;
+}
+
 gdi::PixelBuffer Surface::View() const {
   gdi::PixelBuffer view;
   view.bits = const_cast<uint8_t*>(pixels_.data());
@@ -156,6 +164,7 @@ HRESULT Surface::Blt(RECT* dst, IDirectDrawSurface7* srcIface, RECT* srcRect, DW
 
   const RECT target = dst != nullptr ? *dst : RECT{0, 0, width_, height_};
   if (!Inside(target, width_, height_)) return DDERR_INVALIDRECT;
+  PixelsChanged();
   if (fill) {
     Fill(View(), target, fx->dwFillColor);
   } else if (src == this) {
@@ -202,8 +211,15 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* 
     snapshot = pixels_;
     from_view.bits = snapshot.data();
   }
+  PixelsChanged();
   if (gdi::SameLayout(View(), from_view)) {
-    CopyRect(View(), dx, dy, from_view, from, key);
+    // A keyed sprite is scanned for its key once; later blits copy its runs.
+    if (key != nullptr && src != this && from_view.bitCount >= 8 &&
+        WorthCopyingBySpans(src->OpaqueSpans())) {
+      CopySpans(View(), dx, dy, from_view, from, src->OpaqueSpans());
+    } else {
+      CopyRect(View(), dx, dy, from_view, from, key);
+    }
   } else {
     // Surfaces made before a mode change keep their old layout: convert pixel by pixel.
     const uint32_t bits = ColourBits(from_view);
@@ -230,6 +246,8 @@ HRESULT Surface::Flip(IDirectDrawSurface7* target, DWORD flags) {
   if (Busy() || back_->Busy()) return DDERR_SURFACEBUSY;
   if (TakeStillDrawing()) return DDERR_WASSTILLDRAWING;
   pixels_.swap(back_->pixels_);
+  PixelsChanged();
+  back_->PixelsChanged();
   Present();
   return DD_OK;
 }
@@ -260,12 +278,14 @@ HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
   if ((flags & ~DDCKEY_COLORSPACE) != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
   if (key == nullptr) {
     srcKey_.reset();
+    PixelsChanged();
     return DD_OK;
   }
   const uint32_t low = key->dwColorSpaceLowValue;
   const uint32_t high = (flags & DDCKEY_COLORSPACE) ? key->dwColorSpaceHighValue : low;
   if (high < low) return DDERR_INVALIDPARAMS;
   srcKey_ = KeyRange{low, high};
+  PixelsChanged();
   return DD_OK;
 }
 
@@ -309,12 +329,14 @@ HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE /*ev
   desc->lpSurface = pixels_.data() + static_cast<ptrdiff_t>(area.top) * pitch_ +
                     static_cast<ptrdiff_t>(area.left) * (format_.bits / 8);
   locked_ = true;
+  PixelsChanged();
   return DD_OK;
 }
 
 HRESULT Surface::Unlock(RECT* /*rect*/) {
   if (!locked_) return DDERR_NOTLOCKED;
   locked_ = false;
+  PixelsChanged();  // the caller may have written up to the last moment
   if (kind_ == Kind::FlipPrimary) Present();
   return DD_OK;
 }
@@ -330,6 +352,7 @@ HRESULT Surface::GetDC(HDC* dc) {
   dc_ = CreateDCForPixels(View());
   if (dc_ == nullptr) return DDERR_CANTCREATEDC;
   *dc = dc_;
+  PixelsChanged();
   return DD_OK;
 }
 
@@ -337,6 +360,7 @@ HRESULT Surface::ReleaseDC(HDC dc) {
   if (dc == nullptr || dc != dc_) return DDERR_INVALIDPARAMS;
   DeleteDC(dc_);
   dc_ = nullptr;
+  PixelsChanged();
   if (kind_ == Kind::FlipPrimary) Present();
   return DD_OK;
 }
@@ -346,6 +370,7 @@ HRESULT Surface::ReleaseDC(HDC dc) {
 void Surface::RestoreNow() {
   if (!lost_) return;
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+  PixelsChanged();
   lost_ = false;
 }
 

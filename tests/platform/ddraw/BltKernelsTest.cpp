@@ -138,4 +138,80 @@ TEST(BltKernelsTest, FillFastPathsMatchGeneralPath) {
   }
 }
 
+TEST(BltKernelsTest, SpanCopyMatchesGeneralPath) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    int sw, sh;
+    RECT src;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"noise", Shape::Noise, 37, 9, {0, 0, 37, 9}, 3, 2},
+      {"round", Shape::Round, 64, 64, {0, 0, 64, 64}, 5, 1},
+      {"opaque", Shape::Opaque, 33, 7, {0, 0, 33, 7}, 0, 0},
+      {"all keyed", Shape::AllKeyed, 12, 3, {0, 0, 12, 3}, 1, 1},
+      {"right half at the left edge", Shape::Round, 40, 10, {20, 0, 40, 10}, 0, 4},
+      {"left part", Shape::Noise, 40, 10, {0, 2, 13, 9}, 60, 4},
+      {"middle rows and columns", Shape::Round, 30, 30, {7, 5, 23, 29}, 64, 40},
+      {"one column", Shape::Noise, 9, 9, {4, 2, 5, 9}, 79, 0},
+  };
+  for (const Case& c : cases) {
+    const Buffer sprite = MakeSprite(c.sw, c.sh, c.shape, 11);
+    const KeyRange key{kKey, kKey};
+    ddraw::detail::SpanTable table;
+    ddraw::detail::BuildSpans(sprite.view, key, table);
+    Buffer general = MakeBackground(80, 70, 5);
+    Buffer spans = MakeBackground(80, 70, 5);
+    ddraw::detail::CopyRectGeneral(general.view, c.x, c.y, sprite.view, c.src, &key);
+    ddraw::detail::CopySpans(spans.view, c.x, c.y, sprite.view, c.src, table);
+    EXPECT_EQ(spans.memory, general.memory) << c.name;
+    EXPECT_EQ(table.spans.empty(), c.shape == Shape::AllKeyed) << c.name;
+  }
+}
+
+TEST(BltKernelsTest, SpanCopyHonoursKeyRangesAndOtherLayouts) {
+  for (int bits : {16, 24, 32}) {
+    Buffer src(23, 7, bits);
+    std::mt19937 random(4);
+    for (auto& byte : src.memory) byte = static_cast<uint8_t>(random() & 0x0F);  // many keyed
+    const KeyRange key{0x0300, 0x0B0F};
+    ddraw::detail::SpanTable table;
+    ddraw::detail::BuildSpans(src.view, key, table);
+    Buffer general(30, 9, bits), spans(30, 9, bits);
+    for (auto& byte : general.memory) byte = static_cast<uint8_t>(random());
+    spans.memory = general.memory;
+    const RECT part{3, 1, 21, 7};
+    ddraw::detail::CopyRectGeneral(general.view, 5, 2, src.view, part, &key);
+    ddraw::detail::CopySpans(spans.view, 5, 2, src.view, part, table);
+    EXPECT_EQ(spans.memory, general.memory) << bits;
+    EXPECT_FALSE(table.spans.empty()) << bits;
+  }
+}
+
+// Whole rows of buffers whose stride is their row size go out as one run of memory.
+TEST(BltKernelsTest, WholeRowFillAndCopyMatchGeneralPath) {
+  for (uint32_t raw : {0x00000000u, 0x7F7F7F7Fu, 0x00102030u, 0xFFABCDEFu}) {
+    Buffer general(40, 30), fast(40, 30);
+    std::mt19937 random(raw);
+    for (auto& byte : general.memory) byte = static_cast<uint8_t>(random());
+    fast.memory = general.memory;
+    const RECT rows{0, 3, 40, 29};
+    ddraw::detail::FillGeneral(general.view, rows, raw);
+    ddraw::detail::Fill(fast.view, rows, raw);
+    EXPECT_EQ(fast.memory, general.memory) << raw;
+  }
+  for (int bits : {16, 24, 32}) {
+    // Width 8 makes every row exactly 8 pixels long, with no padding, in all three layouts.
+    Buffer src(8, 12, bits);
+    std::mt19937 random(6);
+    for (auto& byte : src.memory) byte = static_cast<uint8_t>(random());
+    Buffer general(8, 15, bits), fast(8, 15, bits);
+    const RECT rows{0, 2, 8, 11};
+    ddraw::detail::CopyRectGeneral(general.view, 0, 4, src.view, rows, nullptr);
+    ddraw::detail::CopyRect(fast.view, 0, 4, src.view, rows, nullptr);
+    EXPECT_EQ(fast.memory, general.memory) << bits;
+  }
+}
+
 }  // namespace
