@@ -9,6 +9,6 @@ mkdir -p "$root/run"
 cd "$root/run"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${KORVANE_HOST:-}" ]; then
   echo "No display found: starting the program under a virtual X server (xvfb-run)." >&2
-  exec xvfb-run -a "$root/build/release/tools/korvane_demo"
+  exec xvfb-run -a "$root/build/release/app/korvane"
 fi
-exec "$root/build/release/tools/korvane_demo"
+exec "$root/build/release/app/korvane"

@@ -124,6 +124,8 @@ int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int wi
   w.sdl = sdl;
   w.width = std::max(width, 1);
   w.height = std::max(height, 1);
+  w.x = x;
+  w.y = y;
   return id;
 }
 
@@ -138,15 +140,20 @@ void SdlHost::SetNativeCaption(int window, const std::string& caption) {
   if (NativeWindow* w = Find(window)) SDL_SetWindowTitle(w->sdl, caption.c_str());
 }
 
+// While full screen, the window's own place is only remembered for when it comes back.
 void SdlHost::MoveNativeWindow(int window, int x, int y) {
-  if (NativeWindow* w = Find(window)) SDL_SetWindowPosition(w->sdl, x, y);
+  if (NativeWindow* w = Find(window)) {
+    w->x = x;
+    w->y = y;
+    if (!w->fullScreen) SDL_SetWindowPosition(w->sdl, x, y);
+  }
 }
 
 void SdlHost::ResizeNativeWindow(int window, int width, int height) {
   if (NativeWindow* w = Find(window)) {
     w->width = std::max(width, 1);
     w->height = std::max(height, 1);
-    SDL_SetWindowSize(w->sdl, w->width, w->height);
+    if (!w->fullScreen) SDL_SetWindowSize(w->sdl, w->width, w->height);
   }
 }
 
@@ -155,6 +162,8 @@ void SdlHost::ShowNativeWindow(int window, bool visible) {
   if (w == nullptr) return;
   if (visible) {
     SDL_ShowWindow(w->sdl);
+    // A window switched to full screen while hidden gets the switch now that it is mapped.
+    if (w->fullScreen) ApplyFullScreen(*w);
     Redraw(*w);
   } else {
     SDL_HideWindow(w->sdl);
@@ -167,11 +176,27 @@ void SdlHost::SetNativeFullScreen(int window, bool fullScreen, int fullWidth, in
   w->fullScreen = fullScreen;
   w->fullWidth = fullWidth;
   w->fullHeight = fullHeight;
-  // Desktop full screen keeps the display mode; the picture is scaled instead.
-  SDL_SetWindowFullscreen(w->sdl, fullScreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
-  // Not every video driver restores the windowed size by itself.
-  if (!fullScreen) SDL_SetWindowSize(w->sdl, w->width, w->height);
+  // A hidden window gets the switch when it is shown (see ShowNativeWindow).
+  if ((SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0) ApplyFullScreen(*w);
   Redraw(*w);
+}
+
+void SdlHost::ApplyFullScreen(NativeWindow& w) {
+  if (w.fullScreen) {
+    // The display mode stays: a borderless window covers the display and the picture is
+    // scaled into it. This needs no window manager to honour a full-screen request.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+      SDL_SetWindowBordered(w.sdl, SDL_FALSE);
+      SDL_SetWindowPosition(w.sdl, bounds.x, bounds.y);
+      SDL_SetWindowSize(w.sdl, bounds.w, bounds.h);
+    }
+  } else {
+    SDL_SetWindowBordered(w.sdl, SDL_TRUE);
+    // Not every video driver gives the windowed place back by itself.
+    SDL_SetWindowSize(w.sdl, w.width, w.height);
+    SDL_SetWindowPosition(w.sdl, w.x, w.y);
+  }
 }
 
 void SdlHost::PresentNativeWindow(int window, const HostPixels& picture) {

@@ -50,6 +50,7 @@ class SdlHost : public Host {
   struct NativeWindow {
     SDL_Window* sdl = nullptr;
     int width = 0, height = 0;  // client size asked for, restored after full screen
+    int x = 0, y = 0;           // client position asked for, restored after full screen
     bool fullScreen = false;
     int fullWidth = 0, fullHeight = 0;
     std::vector<uint32_t> picture;  // kept to redraw on expose, 0x00RRGGBB top-down
@@ -60,6 +61,8 @@ class SdlHost : public Host {
   };
 
   NativeWindow* Find(int window);
+  // Covers the whole display with the window (or gives it its own place back).
+  void ApplyFullScreen(NativeWindow& w);
   int IdOfSdlWindow(uint32_t sdlWindowId) const;
   // Where the picture lands in the window surface: 1:1 at the origin, or scaled to fit the
   // full-screen window keeping its aspect ratio.

@@ -155,7 +155,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
   } else {
     w->style &= ~WS_VISIBLE;
   }
-  if (w->hostWindow != 0) {
+  // A window that owns the screen stays on it while hidden from the desktop.
+  if (w->hostWindow != 0 && !w->fullScreen) {
     host::CurrentHost().ShowNativeWindow(w->hostWindow, w->visible);
     if (w->visible) {
       w->needsPaint = true;
@@ -355,7 +356,7 @@ void FlushWindows() {
     HWND__& w = *record;
     if (w.parent != nullptr || !w.dirty || w.hostWindow == 0) continue;
     w.dirty = false;
-    if (!w.visible || w.pixels.width <= 0 || w.pixels.height <= 0) continue;
+    if ((!w.visible && !w.fullScreen) || w.pixels.width <= 0 || w.pixels.height <= 0) continue;
     host::HostPixels picture;
     picture.pixels = w.pixels.pixels.data();
     picture.width = w.pixels.width;
@@ -374,6 +375,7 @@ BOOL SetWindowFullScreen(HWND hwnd, BOOL fullScreen, int width, int height) {
   w->fullHeight = height;
   win::ResizePixels(*w);
   host::CurrentHost().SetNativeFullScreen(w->hostWindow, w->fullScreen, width, height);
+  host::CurrentHost().ShowNativeWindow(w->hostWindow, w->fullScreen || w->visible);
   w->dirty = true;
   return TRUE;
 }

@@ -1,8 +1,9 @@
-// Looks at a real X window from outside, as a user would: finds it by its title, checks its
-// size and a background pixel, counts pixels of a text colour in a rectangle, optionally saves
-// a PNG of it, then presses its close box (WM_DELETE_WINDOW).
+// Looks at a real X window from outside, as a user would: finds it by the start of its title,
+// checks its size, pixels and inked rectangles, waits for a caption text, optionally saves a
+// PNG of it, then presses its close box (WM_DELETE_WINDOW).
 //
-// usage: XWindowCheck TITLE WIDTH HEIGHT BG_X BG_Y BG_RGB TEXT_RECT(l,t,r,b) [PNG]
+// usage: XWindowCheck TITLE_PREFIX WIDTH HEIGHT [--pixel x,y,RRGGBB]... [--ink l,t,r,b]...
+//                     [--caption TEXT] [--png FILE]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -25,7 +26,7 @@ Window FindByTitle(Display* display, Window root, const char* title) {
   for (unsigned i = 0; i < count && found == 0; ++i) {
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) && name != nullptr) {
-      if (std::strcmp(name, title) == 0) found = children[i];
+      if (std::strncmp(name, title, std::strlen(title)) == 0) found = children[i];
       XFree(name);
     }
     if (found == 0) found = FindByTitle(display, children[i], title);
@@ -75,17 +76,52 @@ int CountError(Display*, XErrorEvent* event) {
 
 }  // namespace
 
+std::string TitleOf(Display* display, Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display, window, &name) && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
 int main(int argc, char** argv) {
-  if (argc < 11) {
-    std::fprintf(stderr, "usage: %s TITLE W H BG_X BG_Y BG_RGB L T R B [PNG]\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s TITLE_PREFIX W H [--pixel x,y,RRGGBB] [--ink l,t,r,b] "
+                 "[--caption TEXT] [--png FILE]\n", argv[0]);
     return 2;
   }
   const char* title = argv[1];
   const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
-  const int bgX = std::atoi(argv[4]), bgY = std::atoi(argv[5]);
-  const unsigned long bg = std::strtoul(argv[6], nullptr, 16);
-  const int l = std::atoi(argv[7]), t = std::atoi(argv[8]), r = std::atoi(argv[9]),
-            b = std::atoi(argv[10]);
+  struct PixelCheck {
+    int x, y;
+    unsigned long rgb;
+  };
+  struct InkCheck {
+    int l, t, r, b;
+  };
+  std::vector<PixelCheck> pixels;
+  std::vector<InkCheck> inks;
+  std::string caption, png;
+  for (int i = 4; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--pixel") {
+      PixelCheck c{};
+      if (std::sscanf(argv[i + 1], "%d,%d,%lx", &c.x, &c.y, &c.rgb) != 3) return 2;
+      pixels.push_back(c);
+    } else if (option == "--ink") {
+      InkCheck c{};
+      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &c.l, &c.t, &c.r, &c.b) != 4) return 2;
+      inks.push_back(c);
+    } else if (option == "--caption") {
+      caption = argv[i + 1];
+    } else if (option == "--png") {
+      png = argv[i + 1];
+    } else {
+      return 2;
+    }
+  }
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "no X display\n");
@@ -105,17 +141,27 @@ int main(int argc, char** argv) {
     usleep(100000);
   }
   if (!window) {
-    std::fprintf(stderr, "no viewable window titled \"%s\"\n", title);
-    return 1;
-  }
-  usleep(500000);
-  // Look again: the window must still be there after its first paint.
-  window = FindByTitle(display, DefaultRootWindow(display), title);
-  if (!window || !XGetWindowAttributes(display, window, &attributes)) {
-    std::fprintf(stderr, "the window went away\n");
+    std::fprintf(stderr, "no viewable window titled \"%s...\"\n", title);
     return 1;
   }
   int failures = 0;
+  // A caption the program writes while it runs (the frame rate, about once a second).
+  std::string shownTitle = TitleOf(display, window);
+  for (int attempt = 0; !caption.empty() && attempt < 50; ++attempt) {
+    if (shownTitle.find(caption) != std::string::npos) break;
+    usleep(100000);
+    shownTitle = TitleOf(display, window);
+  }
+  if (!caption.empty() && shownTitle.find(caption) == std::string::npos) {
+    std::fprintf(stderr, "caption \"%s\" never showed \"%s\"\n", shownTitle.c_str(),
+                 caption.c_str());
+    ++failures;
+  }
+  usleep(500000);
+  if (!XGetWindowAttributes(display, window, &attributes)) {
+    std::fprintf(stderr, "the window went away\n");
+    return 1;
+  }
   if (attributes.width != width || attributes.height != height) {
     std::fprintf(stderr, "window is %dx%d, expected %dx%d\n", attributes.width, attributes.height,
                  width, height);
@@ -128,23 +174,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read the window's pixels\n");
     return 1;
   }
-  const unsigned long background = XGetPixel(image, bgX, bgY) & 0xFFFFFF;
-  if (background != bg) {
-    std::fprintf(stderr, "pixel (%d, %d) is %06lx, expected %06lx\n", bgX, bgY, background, bg);
-    ++failures;
-  }
-  int textPixels = 0;
-  for (int y = t; y < b && y < attributes.height; ++y) {
-    for (int x = l; x < r && x < attributes.width; ++x) {
-      if ((XGetPixel(image, x, y) & 0xFFFFFF) != (XGetPixel(image, l, t) & 0xFFFFFF)) ++textPixels;
+  for (const PixelCheck& c : pixels) {
+    const unsigned long shown = XGetPixel(image, c.x, c.y) & 0xFFFFFF;
+    if (shown != c.rgb) {
+      std::fprintf(stderr, "pixel (%d, %d) is %06lx, expected %06lx\n", c.x, c.y, shown, c.rgb);
+      ++failures;
     }
   }
-  if (textPixels < 50) {
-    std::fprintf(stderr, "only %d text pixels in the text rectangle\n", textPixels);
-    ++failures;
+  for (const InkCheck& c : inks) {
+    int inked = 0;
+    const unsigned long paper = XGetPixel(image, c.l, c.t) & 0xFFFFFF;
+    for (int y = c.t; y < c.b && y < attributes.height; ++y) {
+      for (int x = c.l; x < c.r && x < attributes.width; ++x) {
+        if ((XGetPixel(image, x, y) & 0xFFFFFF) != paper) ++inked;
+      }
+    }
+    if (inked < 50) {
+      std::fprintf(stderr, "only %d inked pixels in (%d, %d, %d, %d)\n", inked, c.l, c.t, c.r,
+                   c.b);
+      ++failures;
+    }
   }
-  if (argc > 11 && !SavePng(argv[11], image, attributes.width, attributes.height)) {
-    std::fprintf(stderr, "cannot write %s\n", argv[11]);
+  if (!png.empty() && !SavePng(png.c_str(), image, attributes.width, attributes.height)) {
+    std::fprintf(stderr, "cannot write %s\n", png.c_str());
     ++failures;
   }
   XDestroyImage(image);
@@ -160,7 +212,6 @@ int main(int argc, char** argv) {
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
   XCloseDisplay(display);
-  std::printf("window \"%s\" %dx%d, %d text pixels\n", title, attributes.width, attributes.height,
-              textPixels);
+  std::printf("window \"%s\" %dx%d\n", shownTitle.c_str(), attributes.width, attributes.height);
   return failures == 0 ? 0 : 1;
 }

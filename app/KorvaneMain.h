@@ -1,0 +1,25 @@
+// KorvaneMain: the main form. Its engine panel turns it into the game window; FormCreate starts
+// the engine and the game.
+#pragma once
+
+#include "engine/Vorn2dEngine.h"
+#include "platform/forms/Forms.h"
+
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(TComponent* AOwner);
+
+  TVorn2dEngine* Engine;
+  TLabel* FLB;
+
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+};
+
+extern TForm1* Form1;
+
+// Unit initialisations in program order, then the application: creates Form1 and runs the
+// message loop until the main form closes. Returns the process exit code.
+int RunKorvane();

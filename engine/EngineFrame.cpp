@@ -1,0 +1,151 @@
+// Start-up and the frame loop of the engine panel: one frame per tick change, drawn into the
+// back buffer and presented, with lost-surface recovery and the frame rate in the caption.
+#include <cstdio>
+
+#include "engine/Vorn2dEngine.h"
+#include "platform/ddraw/DDErrors.h"
+
+TVorn2dEngine::TVorn2dEngine(TComponent* AOwner) : TPanel(AOwner) {}
+
+TVorn2dEngine::~TVorn2dEngine() {
+  // The idle hook points at this panel; a later idle call must not reach a destroyed one.
+  if (Application != nullptr && FForm != nullptr) Application->OnIdle = nullptr;
+}
+
+uint32_t TVorn2dEngine::SwapRedBlue(uint32_t Colour) {
+  return (Colour >> 16) + (Colour & 0xFF00u) + ((Colour & 0xFFu) << 16);
+}
+
+void TVorn2dEngine::Start(TForm* Form) {
+  SetVisible(false);
+  FFocusedEdit = nullptr;
+  FWindowHandle = Form->Handle();
+  FForm = Form;
+  FCaption = Form->Caption();
+  FDisplay = std::make_unique<TDisplay>();
+  FFillColour = SwapRedBlue(BkColour);
+  FScreenX = Form->Left() + Left() + 4;
+  FScreenY = Form->Top() + Top() + 24;
+  HRESULT hr;
+  if (Windowed) {
+    hr = FDisplay->CreateWindowedDisplay(FWindowHandle, Width(), Height(), FScreenX, FScreenY);
+  } else {
+    hr = FDisplay->CreateFullScreenDisplay(FWindowHandle, Width(), Height(),
+                                           kFullScreenBitsPerPixel);
+    Form->Hide();
+  }
+  if (hr != S_OK) RaiseDDError(hr, "CreateWindowedDisplay");
+  if (!ColouredBack && !FName.empty()) {
+    hr = FDisplay->CreateSurfaceFromBitmap(&FBackSurface, FName, Width(), Height());
+    if (hr != S_OK) RaiseDDError(hr, "CreateSurfaceFromBitmap");
+  }
+  FLastTick = GetTickCount();
+  FWorld = nullptr;
+  Application->OnIdle = [this](TObject* Sender, bool& Done) { AppIdle(Sender, Done); };
+  FRunning = true;
+  FFpsStart = FLastTick;
+  FFrameCount = 0;
+  (void)InitKeyboard();  // without a keyboard the game simply sees no keys
+  FMouseX = 0;
+  FMouseY = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* control = dynamic_cast<TVornStatic*>(Controls(i))) control->CreateSurfaces(this);
+  }
+}
+
+void TVorn2dEngine::SetWorld(TVornGameWorld* World) {
+  FWorld = World;
+  if (FMap != nullptr) {
+    FMap->World = World;
+    FMap->Engine = this;
+    FMap->BuildMap();
+    if (World != nullptr) World->Map = FMap;
+  } else if (World != nullptr) {
+    World->Map = nullptr;
+  }
+}
+
+void TVorn2dEngine::SetMap(TVornMap* Value) {
+  FMap = Value;
+  if (Value != nullptr) Value->Engine = this;
+}
+
+void TVorn2dEngine::ReleaseDisplay() { FDisplay.reset(); }
+
+void TVorn2dEngine::Pause() {
+  FRunning = false;
+  FPauseTick = GetTickCount();
+}
+
+void TVorn2dEngine::Resume() {
+  FRunning = true;
+  if (FWorld != nullptr) FWorld->ShiftTimes(GetTickCount() - FPauseTick);
+}
+
+void TVorn2dEngine::Stop() { FRunning = false; }
+
+void TVorn2dEngine::AppIdle(TObject*, bool& Done) {
+  if (FRunning) {
+    const HRESULT hr = ProcessNextFrame();
+    if (hr != S_OK) RaiseDDError(hr, "ProcessNextFrame");
+  }
+  Done = false;
+}
+
+HRESULT TVorn2dEngine::ProcessNextFrame() {
+  const uint32_t tick = GetTickCount();
+  if (tick == FLastTick) return S_OK;
+  FLastTick = tick;
+  const HRESULT hr = DrawFrame();
+  if (hr == S_OK) return S_OK;
+  if (hr == DDERR_SURFACELOST) {
+    (void)RestoreSurfaces();
+    return S_OK;
+  }
+  ReleaseDisplay();
+  return hr;
+}
+
+HRESULT TVorn2dEngine::RestoreSurfaces() {
+  ComPtr<IDirectDraw7> directDraw;
+  if (FDisplay) FDisplay->GetDirectDraw(directDraw);
+  if (!directDraw) return E_POINTER;
+  return directDraw->RestoreAllSurfaces();
+}
+
+void TVorn2dEngine::UpdateBounds() {
+  FDisplay->UpdateScreenRect();
+  FScreenX = FForm->Left() + Left() + 4;
+  FScreenY = FForm->Top() + Top() + 24;
+}
+
+HRESULT TVorn2dEngine::DrawFrame() {
+  if (!FDisplay) return S_OK;
+  if (FForm->Left() + Left() + 4 != FScreenX || FForm->Top() + Top() + 24 != FScreenY) {
+    UpdateBounds();
+    return S_OK;
+  }
+  (void)FDisplay->Clear(ColouredBack ? FFillColour : 0);
+  if (!ColouredBack) (void)FDisplay->Blt(0, 0, FBackSurface.get(), nullptr);
+  if (FMap != nullptr) {
+    if (FWorld != nullptr) {
+      FMap->Draw(-FWorld->CameraX, -FWorld->CameraY);
+    } else {
+      FMap->Draw(0, 0);
+    }
+  }
+  if (FWorld != nullptr && !FWorld->UpdateFrame(FLastTick)) return S_OK;
+  const HRESULT hr = FDisplay->ShowBackBuffer();
+  if (hr != S_OK) return hr;
+  ++FFrameCount;
+  const uint32_t now = GetTickCount();
+  const uint32_t elapsed = now - FFpsStart;
+  if (elapsed <= 1000) return S_OK;
+  if (ShowFPS) {
+    const double fps = FFrameCount / (elapsed / 1000.0);
+    FForm->SetCaption(FCaption + " : " + FormatFloat2(fps) + " FPS");
+  }
+  FFpsStart = now;
+  FFrameCount = 0;
+  return S_OK;
+}

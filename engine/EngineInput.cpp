@@ -1,0 +1,95 @@
+// Keyboard and mouse input of the engine panel: the keyboard read once per frame into FKeys,
+// mouse presses turned into panel coordinates, buttons pressed and edit boxes focused.
+#include "engine/Vorn2dEngine.h"
+
+bool PointInRect(int X, int Y, const TRect& Rect) {
+  return Rect.left <= X && X <= Rect.right && Rect.top <= Y && Y <= Rect.bottom;
+}
+
+HRESULT TVorn2dEngine::InitKeyboard() {
+  void* created = nullptr;
+  HRESULT hr = DirectInput8Create(GetModuleHandle(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                  &created, nullptr);
+  if (hr != DI_OK) return hr;
+  FDirectInput = ComPtr<IDirectInput8A>::Adopt(static_cast<IDirectInput8A*>(created));
+  hr = FDirectInput->CreateDevice(GUID_SysKeyboard, FKeyboard.ReleaseAndGetAddressOf(), nullptr);
+  if (hr != DI_OK) return hr;
+  hr = FKeyboard->SetDataFormat(&c_dfDIKeyboard);
+  if (hr != DI_OK) return hr;
+  hr = FKeyboard->SetCooperativeLevel(FWindowHandle, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
+  if (hr != DI_OK) return hr;
+  DIPROPDWORD property;
+  property.diph.dwSize = sizeof(DIPROPDWORD);
+  property.diph.dwHeaderSize = sizeof(DIPROPHEADER);
+  property.diph.dwObj = 0;
+  property.diph.dwHow = DIPH_DEVICE;
+  property.dwData = 16;  // never read: the engine takes the immediate state only
+  hr = FKeyboard->SetProperty(DIPROP_BUFFERSIZE, &property.diph);
+  if (hr != DI_OK) return hr;
+  return FKeyboard->Acquire();
+}
+
+HRESULT TVorn2dEngine::ReadKeyboard() {
+  if (!FKeyboard) return S_OK;
+  uint8_t state[256] = {};
+  if (FAILED(FKeyboard->GetDeviceState(sizeof state, state))) {
+    // Lost or not acquired: take the device back; this frame reads every key as up.
+    HRESULT hr = FKeyboard->Acquire();
+    while (hr == DIERR_INPUTLOST) hr = FKeyboard->Acquire();
+  }
+  for (int code = 0; code < 256; ++code) FKeys[static_cast<size_t>(code)] = (state[code] & 0x80) != 0;
+  if (FFocusedEdit != nullptr) {
+    FFocusedEdit->HandleKeys();
+    FKeys.fill(false);
+  }
+  return S_OK;
+}
+
+void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  FLeftDown = FRightDown = FMiddleDown = false;
+  const bool captured = FForm != nullptr && GetCapture() == FForm->Handle();
+  const bool inside =
+      Top() <= Y && Y <= Top() + Height() && Left() <= X && X <= Left() + Width();
+  if (!captured || !inside) {
+    FMouseX = 0;
+    FMouseY = 0;
+    return;
+  }
+  FMouseX = X;
+  FMouseY = Y;
+  if (Windowed) {
+    FMouseX -= Left();
+    FMouseY -= Top();
+  }
+  FLeftDown = Button == mbLeft;
+  FRightDown = Button == mbRight;
+  FMiddleDown = Button == mbMiddle;
+  FFocusedEdit = nullptr;
+  if (!FLeftDown) return;
+  const int count = ControlCount();
+  for (int i = 0; i < count; ++i) {
+    TControl* control = Controls(i);
+    if (auto* button = dynamic_cast<TVornButton*>(control)) {
+      if (button->IsVisible && button->OnPressed &&
+          PointInRect(FMouseX - button->Left(), FMouseY - button->Top(), button->FBounds)) {
+        button->OnPressed(this);
+        button->FPressed = true;
+      } else {
+        button->FPressed = false;
+      }
+    } else if (auto* edit = dynamic_cast<TVornEdit*>(control)) {
+      if (edit->IsVisible &&
+          PointInRect(FMouseX - edit->Left(), FMouseY - edit->Top(), edit->FBounds)) {
+        FFocusedEdit = edit;
+      }
+    }
+  }
+}
+
+void TVorn2dEngine::MouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (Button != mbLeft) return;
+  FLeftDown = false;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* button = dynamic_cast<TVornButton*>(Controls(i))) button->FPressed = false;
+  }
+}

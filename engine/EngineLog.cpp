@@ -1,0 +1,32 @@
+// The engine's error routine and its log, Debug.txt in the current folder.
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/Vorn2dEngine.h"
+#include "platform/ddraw/DDErrors.h"
+#include "platform/win/FileNames.h"
+
+namespace {
+
+constexpr const char* kLogName = "Debug.txt";
+
+void WriteLines(const char* mode, std::initializer_list<std::string> lines) {
+  std::FILE* file = std::fopen(win::ResolveFileName(kLogName).c_str(), mode);
+  if (file == nullptr) throw EInOutError(std::string("Cannot open ") + kLogName);
+  bool ok = true;
+  for (const std::string& line : lines) {
+    ok = ok && std::fputs(line.c_str(), file) >= 0 && std::fputs("\r\n", file) >= 0;
+  }
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) throw EInOutError(std::string("Cannot write ") + kLogName);
+}
+
+}  // namespace
+
+void TVorn2dEngine::RaiseDDError(HRESULT Error, const std::string& Operation) {
+  const std::string line = Operation + ": " + DDErrorString(Error);
+  WriteLines("ab", {line});
+  throw std::runtime_error(line);
+}
+
+void TVorn2dEngine::StartLog() { WriteLines("wb", {"Start Logging", "*************"}); }

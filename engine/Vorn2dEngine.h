@@ -1,0 +1,88 @@
+// Vorn2dEngine: the engine panel. Placed on a form, it creates the display over its rectangle,
+// runs one frame per tick change from the application's idle event, reads the keyboard, passes
+// mouse presses to the overlay controls, and turns failing display results into the logged
+// engine error.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/VornDisplay.h"
+#include "engine/EngineClasses.h"
+#include "platform/dinput/DInput.h"
+#include "platform/forms/Forms.h"
+
+class TVorn2dEngine : public TPanel {
+ public:
+  explicit TVorn2dEngine(TComponent* AOwner);
+  ~TVorn2dEngine() override;
+
+  // --- Published properties (design-time values) ---
+  bool ColouredBack = false;
+  TColor BkColour = 0;
+  std::string FName;  // background bitmap, used only when ColouredBack is False
+  bool ShowFPS = false;
+  bool Windowed = false;
+  TVornMap* Map() const { return FMap; }
+  void SetMap(TVornMap* Value);
+
+  // --- Class-level routines ---
+  // Appends "Operation: description" to Debug.txt and raises it as an exception.
+  [[noreturn]] static void RaiseDDError(HRESULT Error, const std::string& Operation);
+  // Creates Debug.txt anew with its two opening lines.
+  static void StartLog();
+  static uint32_t SwapRedBlue(uint32_t Colour);
+
+  // --- Operations ---
+  void Start(TForm* Form);
+  void SetWorld(TVornGameWorld* World);
+  void ReleaseDisplay();
+  void Pause();
+  void Resume();
+  void Stop();
+  void AppIdle(TObject* Sender, bool& Done);
+  HRESULT ProcessNextFrame();
+  HRESULT DrawFrame();
+  HRESULT RestoreSurfaces();
+  void UpdateBounds();
+
+  // --- Input ---
+  HRESULT InitKeyboard();
+  HRESULT ReadKeyboard();
+  void MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // Colour depth of the full-screen display: one the bitmap rotators handle.
+  static constexpr int kFullScreenBitsPerPixel = 32;
+
+  // --- Fields, read directly by the other classes of the engine ---
+  TForm* FForm = nullptr;
+  HWND FWindowHandle = nullptr;
+  uint32_t FLastTick = 0;
+  std::unique_ptr<TSurface> FBackSurface;
+  int FScreenX = 0;
+  int FScreenY = 0;
+  int FFrameCount = 0;
+  uint32_t FFpsStart = 0;
+  std::string FCaption;
+  uint32_t FPauseTick = 0;
+  ComPtr<IDirectInput8A> FDirectInput;
+  ComPtr<IDirectInputDevice8A> FKeyboard;
+  TVornMap* FMap = nullptr;
+  TVornGameWorld* FWorld = nullptr;
+  bool FRunning = false;
+  uint32_t FFillColour = 0;
+  std::unique_ptr<TDisplay> FDisplay;
+  std::array<bool, 256> FKeys{};
+  int FMouseX = 0;
+  int FMouseY = 0;
+  bool FLeftDown = false;
+  bool FRightDown = false;
+  bool FMiddleDown = false;
+  TVornEdit* FFocusedEdit = nullptr;
+};
+
+bool PointInRect(int X, int Y, const TRect& Rect);

@@ -1,0 +1,6 @@
+// The engine unit's start: the debug log is created anew before any form exists.
+#include "engine/Vorn2dEngineUnit.h"
+
+#include "engine/Vorn2dEngine.h"
+
+void Vorn2dEngineInitialization() { TVorn2dEngine::StartLog(); }

@@ -1,0 +1,177 @@
+// Keyboard and mouse: keys read once per frame through the keyboard device, a lost device, the
+// mouse on the panel's edges, capture, buttons pressed and edit boxes focused.
+#include <SDL_scancode.h>
+
+#include "tests/engine/EngineFixture.h"
+
+namespace engine_test {
+namespace {
+
+class TTestButton : public TVornButton {
+ public:
+  explicit TTestButton(TComponent* AOwner) : TVornButton(AOwner) {}
+  void CreateSurfaces(TVorn2dEngine* Engine) override {
+    FEngine = Engine;
+    FBounds = Rect(0, 0, Width() - 1, Height() - 1);
+  }
+};
+
+class TTestEdit : public TVornEdit {
+ public:
+  explicit TTestEdit(TComponent* AOwner) : TVornEdit(AOwner) {}
+  void CreateSurfaces(TVorn2dEngine* Engine) override {
+    FEngine = Engine;
+    FBounds = Rect(0, 0, 40, 20);
+  }
+  void HandleKeys() override {
+    ++Calls;
+    EscapeSeen = FEngine->FKeys[1];
+  }
+  int Calls = 0;
+  bool EscapeSeen = false;
+};
+
+class InputTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    button_ = CreateComponent<TTestButton>(form_);
+    button_->SetParent(engine_);
+    button_->SetBounds(696, 8, 80, 40);
+    button_->OnPressed = [this](TObject* Sender) {
+      EXPECT_EQ(Sender, engine_);
+      ++presses_;
+    };
+    edit_ = CreateComponent<TTestEdit>(form_);
+    edit_->SetParent(engine_);
+    edit_->SetBounds(100, 100, 200, 30);
+    Start();
+  }
+  // A press as the form delivers it: client coordinates, mouse captured by the form.
+  void Press(TMouseButton button, int x, int y) {
+    SetCapture(form_->Handle());
+    engine_->MouseDown(form_, button, 0, x, y);
+  }
+  void Release(TMouseButton button) {
+    ReleaseCapture();
+    engine_->MouseUp(form_, button, 0, 0, 0);
+  }
+  TTestButton* button_ = nullptr;
+  TTestEdit* edit_ = nullptr;
+  int presses_ = 0;
+};
+
+TEST_F(InputTest, KeysAreReadAtTheirKeyboardCodes) {
+  host().PressKey(SDL_SCANCODE_SPACE);
+  host().PressKey(SDL_SCANCODE_LEFT);
+  engine_->ReadKeyboard();
+  EXPECT_TRUE(engine_->FKeys[57]);
+  EXPECT_TRUE(engine_->FKeys[203]);
+  EXPECT_FALSE(engine_->FKeys[205]);
+  EXPECT_FALSE(engine_->FKeys[1]);
+  host().ReleaseKey(SDL_SCANCODE_SPACE);
+  engine_->ReadKeyboard();
+  EXPECT_FALSE(engine_->FKeys[57]);
+  EXPECT_TRUE(engine_->FKeys[203]) << "a held key reads true in every frame";
+}
+
+TEST_F(InputTest, ALostKeyboardGivesOneFrameWithAllKeysUp) {
+  host().PressKey(SDL_SCANCODE_UP);
+  engine_->ReadKeyboard();
+  ASSERT_TRUE(engine_->FKeys[200]);
+  dinput::LoseKeyboard(3);  // Acquire answers "lost" three times first
+  engine_->ReadKeyboard();
+  EXPECT_FALSE(engine_->FKeys[200]);
+  engine_->ReadKeyboard();
+  EXPECT_TRUE(engine_->FKeys[200]) << "acquired again";
+}
+
+TEST_F(InputTest, WithoutAKeyboardNoKeyIsEverDown) {
+  engine_->FKeyboard.Reset();
+  host().PressKey(SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(engine_->ReadKeyboard(), S_OK);
+  EXPECT_FALSE(engine_->FKeys[1]);
+}
+
+TEST_F(InputTest, PressesOnThePanelsEdgesCountAsInside) {
+  struct Case {
+    int x, y;
+    int mouseX, mouseY;
+  };
+  const Case cases[] = {
+      {16, 8, 0, 0},         {16 + 800, 8 + 600, 800, 600}, {16 + 400, 8, 400, 0},
+      {16 + 801, 300, 0, 0}, {15, 300, 0, 0},               {400, 8 + 601, 0, 0},
+  };
+  for (const Case& c : cases) {
+    engine_->FMouseX = engine_->FMouseY = -1;
+    Press(mbRight, c.x, c.y);
+    EXPECT_EQ(engine_->FMouseX, c.mouseX) << c.x << "," << c.y;
+    EXPECT_EQ(engine_->FMouseY, c.mouseY) << c.x << "," << c.y;
+    Release(mbRight);
+  }
+}
+
+TEST_F(InputTest, WithoutTheCaptureAPressResetsThePosition) {
+  Press(mbLeft, 300, 300);
+  ASSERT_TRUE(engine_->FLeftDown);
+  ReleaseCapture();
+  engine_->MouseDown(form_, mbLeft, 0, 300, 300);
+  EXPECT_EQ(engine_->FMouseX, 0);
+  EXPECT_EQ(engine_->FMouseY, 0);
+  EXPECT_FALSE(engine_->FLeftDown);
+}
+
+TEST_F(InputTest, LeftPressOnAButtonPressesItUntilTheRelease) {
+  // The button's last column (x = 79) is inside its hit rectangle, x = 80 is not.
+  Press(mbLeft, 16 + 696 + 79, 8 + 8 + 39);
+  EXPECT_EQ(presses_, 1);
+  EXPECT_TRUE(button_->FPressed);
+  Release(mbLeft);
+  EXPECT_FALSE(button_->FPressed);
+  EXPECT_FALSE(engine_->FLeftDown);
+  Press(mbLeft, 16 + 696 + 80, 8 + 8);
+  EXPECT_EQ(presses_, 1);
+  EXPECT_FALSE(button_->FPressed);
+  Press(mbRight, 16 + 696 + 10, 8 + 8 + 10);
+  EXPECT_EQ(presses_, 1) << "only the left button presses buttons";
+}
+
+TEST_F(InputTest, ButtonsWithoutHandlerOrHiddenAreNeverPressed) {
+  button_->IsVisible = false;
+  Press(mbLeft, 16 + 700, 8 + 10);
+  EXPECT_FALSE(button_->FPressed);
+  button_->IsVisible = true;
+  button_->OnPressed = nullptr;
+  Press(mbLeft, 16 + 700, 8 + 10);
+  EXPECT_FALSE(button_->FPressed);
+}
+
+TEST_F(InputTest, EditBoxFocusTakesTheKeysFromTheGame) {
+  Press(mbLeft, 16 + 100 + 5, 8 + 100 + 5);
+  ASSERT_EQ(engine_->FFocusedEdit, edit_);
+  host().PressKey(SDL_SCANCODE_ESCAPE);
+  engine_->ReadKeyboard();
+  EXPECT_EQ(edit_->Calls, 1);
+  EXPECT_TRUE(edit_->EscapeSeen) << "the edit box sees the keys";
+  EXPECT_FALSE(engine_->FKeys[1]) << "the game does not";
+
+  // A left press outside the panel keeps the focus; a right press on the panel takes it.
+  Press(mbLeft, 5, 5);
+  EXPECT_EQ(engine_->FFocusedEdit, edit_);
+  Press(mbRight, 16 + 105, 8 + 105);
+  EXPECT_EQ(engine_->FFocusedEdit, nullptr);
+  edit_->IsVisible = false;
+  Press(mbLeft, 16 + 105, 8 + 105);
+  EXPECT_EQ(engine_->FFocusedEdit, nullptr);
+}
+
+TEST(PointInRectTest, BothEdgesIncluded) {
+  const TRect r = Rect(0, 0, 20, 33);
+  EXPECT_TRUE(PointInRect(20, 33, r));
+  EXPECT_TRUE(PointInRect(0, 0, r));
+  EXPECT_FALSE(PointInRect(21, 0, r));
+  EXPECT_FALSE(PointInRect(0, -1, r));
+}
+
+}  // namespace
+}  // namespace engine_test
