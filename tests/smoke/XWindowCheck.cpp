@@ -3,7 +3,9 @@
 // PNG of it, then presses its close box (WM_DELETE_WINDOW).
 //
 // usage: XWindowCheck TITLE_PREFIX WIDTH HEIGHT [--pixel x,y,RRGGBB]... [--ink l,t,r,b]...
-//                     [--caption TEXT] [--png FILE]
+//                     [--caption TEXT] [--move x,y] [--png FILE]
+// With --move the window is moved (as a user dragging it would) after a first look, and the
+// pixels are checked again at the new place.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
   std::vector<PixelCheck> pixels;
   std::vector<InkCheck> inks;
   std::string caption, png;
+  bool move = false;
+  int moveX = 0, moveY = 0;
   for (int i = 4; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--pixel") {
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
       InkCheck c{};
       if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &c.l, &c.t, &c.r, &c.b) != 4) return 2;
       inks.push_back(c);
+    } else if (option == "--move") {
+      if (std::sscanf(argv[i + 1], "%d,%d", &moveX, &moveY) != 2) return 2;
+      move = true;
     } else if (option == "--caption") {
       caption = argv[i + 1];
     } else if (option == "--png") {
@@ -167,39 +174,59 @@ int main(int argc, char** argv) {
                  width, height);
     ++failures;
   }
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  XSync(display, False);
-  if (!image || xErrors > 0) {
-    std::fprintf(stderr, "cannot read the window's pixels\n");
-    return 1;
-  }
-  for (const PixelCheck& c : pixels) {
-    const unsigned long shown = XGetPixel(image, c.x, c.y) & 0xFFFFFF;
-    if (shown != c.rgb) {
-      std::fprintf(stderr, "pixel (%d, %d) is %06lx, expected %06lx\n", c.x, c.y, shown, c.rgb);
-      ++failures;
+  // Looks at the window's pixels; counts what does not match.
+  auto look = [&](const char* when) -> bool {
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XSync(display, False);
+    if (!image || xErrors > 0) {
+      std::fprintf(stderr, "cannot read the window's pixels %s\n", when);
+      return false;
     }
-  }
-  for (const InkCheck& c : inks) {
-    int inked = 0;
-    const unsigned long paper = XGetPixel(image, c.l, c.t) & 0xFFFFFF;
-    for (int y = c.t; y < c.b && y < attributes.height; ++y) {
-      for (int x = c.l; x < c.r && x < attributes.width; ++x) {
-        if ((XGetPixel(image, x, y) & 0xFFFFFF) != paper) ++inked;
+    for (const PixelCheck& c : pixels) {
+      const unsigned long shown = XGetPixel(image, c.x, c.y) & 0xFFFFFF;
+      if (shown != c.rgb) {
+        std::fprintf(stderr, "pixel (%d, %d) is %06lx %s, expected %06lx\n", c.x, c.y, shown,
+                     when, c.rgb);
+        ++failures;
       }
     }
-    if (inked < 50) {
-      std::fprintf(stderr, "only %d inked pixels in (%d, %d, %d, %d)\n", inked, c.l, c.t, c.r,
-                   c.b);
+    for (const InkCheck& c : inks) {
+      int inked = 0;
+      const unsigned long paper = XGetPixel(image, c.l, c.t) & 0xFFFFFF;
+      for (int y = c.t; y < c.b && y < attributes.height; ++y) {
+        for (int x = c.l; x < c.r && x < attributes.width; ++x) {
+          if ((XGetPixel(image, x, y) & 0xFFFFFF) != paper) ++inked;
+        }
+      }
+      if (inked < 50) {
+        std::fprintf(stderr, "only %d inked pixels in (%d, %d, %d, %d) %s\n", inked, c.l, c.t,
+                     c.r, c.b, when);
+        ++failures;
+      }
+    }
+    if (!png.empty() && !SavePng(png.c_str(), image, attributes.width, attributes.height)) {
+      std::fprintf(stderr, "cannot write %s\n", png.c_str());
       ++failures;
     }
+    XDestroyImage(image);
+    return true;
+  };
+  if (!look("at first")) return 1;
+  if (move) {
+    XMoveWindow(display, window, moveX, moveY);
+    XSync(display, False);
+    usleep(1000000);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    if (x != moveX || y != moveY) {
+      std::fprintf(stderr, "the window is at (%d, %d), not moved to (%d, %d)\n", x, y, moveX,
+                   moveY);
+      ++failures;
+    }
+    if (!look("after the move")) return 1;
   }
-  if (!png.empty() && !SavePng(png.c_str(), image, attributes.width, attributes.height)) {
-    std::fprintf(stderr, "cannot write %s\n", png.c_str());
-    ++failures;
-  }
-  XDestroyImage(image);
 
   // The close box: what a window manager sends when the user clicks it.
   XEvent event{};
