@@ -31,6 +31,15 @@ bool Contiguous(const gdi::PixelBuffer& b, const RECT& r) {
          b.stride == static_cast<ptrdiff_t>(b.width) * BytesPerPixel(b);
 }
 
+[[maybe_unused]] bool HaveAvx2() {
+#ifdef KORVANE_HAVE_AVX2_PATH
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
 #ifdef KORVANE_HAVE_AVX2_PATH
 __attribute__((target("avx2"))) void FillWordsAvx2(uint32_t* p, size_t n, uint32_t value) {
   const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
@@ -53,14 +62,160 @@ void FillWords(uint32_t* p, size_t n, uint32_t value) {
     return;
   }
 #ifdef KORVANE_HAVE_AVX2_PATH
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
+  if (HaveAvx2()) {
     FillWordsAvx2(p, n, value);
     return;
   }
 #endif
   std::fill_n(p, n, value);
 }
+
+// --- Run copies -------------------------------------------------------------------------------
+// A sprite's rows are short (a few hundred bytes): a memcpy call a run, and the reloads of every
+// loop variable it forces, cost as much as the copy. These copies are inlined into the span loops
+// instead. They use GCC vector types rather than intrinsics so the same code compiles to 16-byte
+// moves in the baseline loop and to 32-byte ones inside the AVX2 loop.
+
+template <size_t W>
+struct Bytes {
+  typedef uint8_t Vector __attribute__((vector_size(W)));
+};
+
+// Vectors move through references: returning one by value would change the baseline ABI.
+template <size_t W>
+[[gnu::always_inline]] inline void Move(uint8_t* d, const uint8_t* s) {
+  typename Bytes<W>::Vector v;
+  std::memcpy(&v, s, W);
+  std::memcpy(d, &v, W);
+}
+
+template <size_t W>
+[[gnu::always_inline]] inline void Load(typename Bytes<W>::Vector& v, const uint8_t* p) {
+  std::memcpy(&v, p, W);
+}
+
+template <size_t W>
+[[gnu::always_inline]] inline void Store(uint8_t* p, const typename Bytes<W>::Vector& v) {
+  std::memcpy(p, &v, W);
+}
+
+// Fewer than 16 bytes: two overlapping moves of the largest size that fits.
+template <typename T>
+[[gnu::always_inline]] inline void CopyEnds(uint8_t* d, const uint8_t* s, size_t n) {
+  T head;
+  T tail;
+  std::memcpy(&head, s, sizeof(T));
+  std::memcpy(&tail, s + n - sizeof(T), sizeof(T));
+  std::memcpy(d, &head, sizeof(T));
+  std::memcpy(d + n - sizeof(T), &tail, sizeof(T));
+}
+
+[[gnu::always_inline]] inline void CopyShort(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n >= 8) {
+    CopyEnds<uint64_t>(d, s, n);
+  } else if (n >= 4) {
+    CopyEnds<uint32_t>(d, s, n);
+  } else if (n >= 2) {
+    CopyEnds<uint16_t>(d, s, n);
+  } else if (n == 1) {
+    *d = *s;
+  }
+}
+
+template <size_t W>
+[[gnu::always_inline]] inline void CopyRun(uint8_t* d, const uint8_t* s, size_t n) {
+  using Vector = typename Bytes<W>::Vector;
+  if (n < W) {
+    if constexpr (W > 16) {
+      if (n >= 16) {
+        typename Bytes<16>::Vector head;
+        typename Bytes<16>::Vector tail;
+        Load<16>(head, s);
+        Load<16>(tail, s + n - 16);
+        Store<16>(d, head);
+        Store<16>(d + n - 16, tail);
+        return;
+      }
+    }
+    CopyShort(d, s, n);
+    return;
+  }
+  // The first and last vectors are stored unaligned and overlap the middle, which is stored at
+  // addresses aligned to W: an unaligned store across a cache line costs two.
+  Vector head;
+  Vector tail;
+  Load<W>(head, s);
+  Load<W>(tail, s + n - W);
+  if (n > 2 * W) {
+    size_t i = W - (reinterpret_cast<uintptr_t>(d) & (W - 1));
+    for (; i + 4 * W <= n; i += 4 * W) {
+      Vector a;
+      Vector b;
+      Vector c;
+      Vector e;
+      Load<W>(a, s + i);
+      Load<W>(b, s + i + W);
+      Load<W>(c, s + i + 2 * W);
+      Load<W>(e, s + i + 3 * W);
+      Store<W>(d + i, a);
+      Store<W>(d + i + W, b);
+      Store<W>(d + i + 2 * W, c);
+      Store<W>(d + i + 3 * W, e);
+    }
+    for (; i + W <= n; i += W) Move<W>(d + i, s + i);
+  }
+  Store<W>(d, head);
+  Store<W>(d + n - W, tail);
+}
+
+// The span loop with its run copy inlined. Everything it reads is first copied to locals: the
+// stores go through byte pointers, which may alias the table and the buffers' fields.
+template <size_t W>
+[[gnu::always_inline]] inline void CopySpansInline(const gdi::PixelBuffer& dst, int x, int y,
+                                                   const gdi::PixelBuffer& src,
+                                                   const RECT& srcRect, const SpanTable& table) {
+  const size_t bpp = static_cast<size_t>(BytesPerPixel(src));
+  const int left = srcRect.left;
+  const int right = srcRect.right;
+  const int rows = srcRect.bottom - srcRect.top;
+  const ptrdiff_t srcStride = src.stride;
+  const ptrdiff_t dstStride = dst.stride;
+  const uint8_t* s = src.Row(srcRect.top);
+  uint8_t* d = dst.Row(y) + bpp * static_cast<size_t>(x);  // where column left lands
+  if (table.allOpaque) {
+    const size_t bytes = bpp * static_cast<size_t>(right - left);
+    s += bpp * static_cast<size_t>(left);
+    for (int r = 0; r < rows; ++r, s += srcStride, d += dstStride) CopyRun<W>(d, s, bytes);
+    return;
+  }
+  const uint32_t* rowStart = table.rowStart.data() + srcRect.top;
+  const SpanTable::Span* spans = table.spans.data();
+  for (int r = 0; r < rows; ++r, s += srcStride, d += dstStride) {
+    const uint32_t last = rowStart[r + 1];
+    for (uint32_t i = rowStart[r]; i < last; ++i) {
+      const SpanTable::Span span = spans[i];
+      if (span.begin >= right) break;
+      const int begin = std::max(span.begin, left);
+      const int end = std::min(span.end, right);
+      if (begin >= end) continue;
+      CopyRun<W>(d + bpp * static_cast<size_t>(begin - left), s + bpp * static_cast<size_t>(begin),
+                 bpp * static_cast<size_t>(end - begin));
+    }
+  }
+}
+
+#ifdef KORVANE_HAVE_AVX2_PATH
+__attribute__((target("avx2"))) void CopySpansAvx2(const gdi::PixelBuffer& dst, int x, int y,
+                                                    const gdi::PixelBuffer& src,
+                                                    const RECT& srcRect, const SpanTable& table) {
+  CopySpansInline<32>(dst, x, y, src, srcRect, table);
+}
+
+__attribute__((target("avx2"))) void CopyBytesAvx2(uint8_t* d, const uint8_t* s, size_t n) {
+  CopyRun<32>(d, s, n);
+}
+
+#endif
 
 }  // namespace
 
@@ -188,6 +343,8 @@ void BuildSpans(const gdi::PixelBuffer& src, const KeyRange& key, SpanTable& tab
     }
   }
   table.rowStart[static_cast<size_t>(src.height)] = static_cast<uint32_t>(table.spans.size());
+  table.allOpaque = table.opaquePixels ==
+                    static_cast<uint64_t>(src.width) * static_cast<uint64_t>(src.height);
 }
 
 bool WorthCopyingBySpans(const SpanTable& table) {
@@ -196,21 +353,42 @@ bool WorthCopyingBySpans(const SpanTable& table) {
 
 void CopySpans(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
                const RECT& srcRect, const SpanTable& table) {
-  const size_t bpp = static_cast<size_t>(BytesPerPixel(src));
-  const SpanTable::Span* spans = table.spans.data();
-  for (int sy = srcRect.top; sy < srcRect.bottom; ++sy) {
-    const uint8_t* s = src.Row(sy);
-    uint8_t* d = dst.Row(y + (sy - srcRect.top));
-    const uint32_t last = table.rowStart[static_cast<size_t>(sy) + 1];
-    for (uint32_t i = table.rowStart[static_cast<size_t>(sy)]; i < last; ++i) {
-      const int begin = std::max(spans[i].begin, srcRect.left);
-      const int end = std::min(spans[i].end, srcRect.right);
-      if (spans[i].begin >= srcRect.right) break;
-      if (begin >= end) continue;
-      std::memcpy(d + bpp * static_cast<size_t>(x + (begin - srcRect.left)),
-                  s + bpp * static_cast<size_t>(begin), bpp * static_cast<size_t>(end - begin));
-    }
+#ifdef KORVANE_HAVE_AVX2_PATH
+  if (HaveAvx2()) {
+    CopySpansAvx2(dst, x, y, src, srcRect, table);
+    return;
   }
+#endif
+  CopySpansInline<16>(dst, x, y, src, srcRect, table);
+}
+
+bool CopySpansWithVectors(int vectorBytes, const gdi::PixelBuffer& dst, int x, int y,
+                          const gdi::PixelBuffer& src, const RECT& srcRect, const SpanTable& table) {
+  if (vectorBytes == 16) {
+    CopySpansInline<16>(dst, x, y, src, srcRect, table);
+    return true;
+  }
+#ifdef KORVANE_HAVE_AVX2_PATH
+  if (vectorBytes == 32 && HaveAvx2()) {
+    CopySpansAvx2(dst, x, y, src, srcRect, table);
+    return true;
+  }
+#endif
+  return false;
+}
+
+bool CopyBytesWithVectors(int vectorBytes, uint8_t* d, const uint8_t* s, size_t n) {
+  if (vectorBytes == 16) {
+    CopyRun<16>(d, s, n);
+    return true;
+  }
+#ifdef KORVANE_HAVE_AVX2_PATH
+  if (vectorBytes == 32 && HaveAvx2()) {
+    CopyBytesAvx2(d, s, n);
+    return true;
+  }
+#endif
+  return false;
 }
 
 // --- Fill -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // pick a fast path for the common 32-bit case. Tests compare the two on the same input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct SpanTable {
   std::vector<uint32_t> rowStart;
   std::vector<Span> spans;
   uint64_t opaquePixels = 0;
+  // No pixel is keyed: blits copy whole rows without looking at the runs.
+  bool allOpaque = false;
 };
 // Runs shorter than this on average (speckled pictures) copy faster through the per-pixel
 // keyed path than one memcpy a run.
@@ -50,8 +53,15 @@ bool WorthCopyingBySpans(const SpanTable& table);
 void BuildSpans(const gdi::PixelBuffer& src, const KeyRange& key, SpanTable& table);
 // The keyed copy through src's span table (built for the key and src's current pixels); same
 // arguments and result as CopyRectGeneral with that key.
+// Runs are copied inline with the widest vectors the processor has (32 bytes with AVX2, else 16).
 void CopySpans(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
                const RECT& srcRect, const SpanTable& table);
+// CopySpans with vectors of exactly vectorBytes (16, or 32 where the processor has AVX2), so tests
+// reach every width; false, and nothing drawn, when that width is not available.
+bool CopySpansWithVectors(int vectorBytes, const gdi::PixelBuffer& dst, int x, int y,
+                          const gdi::PixelBuffer& src, const RECT& srcRect, const SpanTable& table);
+// The run copy itself on n bytes (d and s do not overlap); same availability as above.
+bool CopyBytesWithVectors(int vectorBytes, uint8_t* d, const uint8_t* s, size_t n);
 
 // Fills rect (already inside dst) with a raw value.
 void FillGeneral(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);

@@ -21,8 +21,14 @@ std::optional<PixelFormat> MakeFormat(int bits, uint32_t red, uint32_t green, ui
 DDPIXELFORMAT ToDDPixelFormat(const PixelFormat& format);
 
 // --- Hook state -----------------------------------------------------------------------------
+// How many failures FailNext has queued and no call has taken yet. Every call checks its hook,
+// so the usual case, none queued, must not look the operation's name up.
+extern int queuedFailures;
+HRESULT TakeQueuedFailure(const char* operation);
 // S_OK, or the failure queued for this operation by FailNext (consumed).
-HRESULT TakeFailure(const char* operation);
+inline HRESULT TakeFailure(const char* operation) {
+  return queuedFailures == 0 ? S_OK : TakeQueuedFailure(operation);
+}
 // True when this blit or flip is to report DDERR_WASSTILLDRAWING (consumed).
 bool TakeStillDrawing();
 PixelFormat DefaultDisplayFormat();

@@ -48,11 +48,14 @@ DDPIXELFORMAT ToDDPixelFormat(const PixelFormat& format) {
   return pf;
 }
 
-HRESULT TakeFailure(const char* operation) {
+int queuedFailures = 0;
+
+HRESULT TakeQueuedFailure(const char* operation) {
   auto it = State().failures.find(operation);
   if (it == State().failures.end() || it->second.empty()) return S_OK;
   const HRESULT code = it->second.front();
   it->second.pop_front();
+  --queuedFailures;
   return code;
 }
 
@@ -95,10 +98,12 @@ void StillDrawing(int n) {
 
 void FailNext(const std::string& operation, HRESULT code) {
   detail::State().failures[operation].push_back(code);
+  ++detail::queuedFailures;
 }
 
 void ResetHooks() {
   detail::State().failures.clear();
+  detail::queuedFailures = 0;
   detail::State().stillDrawing = 0;
   detail::State().defaultFormat = detail::PixelFormat{};
 }

@@ -205,21 +205,25 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* 
   if (keyed && !src->srcKey_) return DDERR_NOCOLORKEY;
   const KeyRange* key = keyed ? &*src->srcKey_ : nullptr;
 
+  const gdi::PixelBuffer to_view = View();
   gdi::PixelBuffer from_view = src->View();
+  PixelsChanged();
+  if (key != nullptr && src != this && format_ == src->format_ && format_.bits >= 8) {
+    // A keyed sprite is scanned for its key once; later blits copy its runs.
+    const SpanTable& spans = src->OpaqueSpans();
+    if (WorthCopyingBySpans(spans)) {
+      CopySpans(to_view, dx, dy, from_view, from, spans);
+      if (kind_ == Kind::FlipPrimary) Present();
+      return DD_OK;
+    }
+  }
   std::vector<uint8_t> snapshot;
   if (src == this) {
     snapshot = pixels_;
     from_view.bits = snapshot.data();
   }
-  PixelsChanged();
-  if (gdi::SameLayout(View(), from_view)) {
-    // A keyed sprite is scanned for its key once; later blits copy its runs.
-    if (key != nullptr && src != this && from_view.bitCount >= 8 &&
-        WorthCopyingBySpans(src->OpaqueSpans())) {
-      CopySpans(View(), dx, dy, from_view, from, src->OpaqueSpans());
-    } else {
-      CopyRect(View(), dx, dy, from_view, from, key);
-    }
+  if (gdi::SameLayout(to_view, from_view)) {
+    CopyRect(to_view, dx, dy, from_view, from, key);
   } else {
     // Surfaces made before a mode change keep their old layout: convert pixel by pixel.
     const uint32_t bits = ColourBits(from_view);
@@ -227,8 +231,8 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* 
       for (int sx = from.left; sx < from.right; ++sx) {
         const uint32_t raw = gdi::ReadRaw(from_view, sx, sy);
         if (key != nullptr && (raw & bits) >= key->low && (raw & bits) <= key->high) continue;
-        gdi::WriteRaw(View(), dx + sx - from.left, dy + sy - from.top,
-                      gdi::ColorToRaw(View(), gdi::RawToColor(from_view, raw)));
+        gdi::WriteRaw(to_view, dx + sx - from.left, dy + sy - from.top,
+                      gdi::ColorToRaw(to_view, gdi::RawToColor(from_view, raw)));
       }
     }
   }

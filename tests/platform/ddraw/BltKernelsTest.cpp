@@ -2,6 +2,7 @@
 // fully opaque one, and rectangles at the edges of both buffers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -25,7 +26,9 @@ struct Buffer {
   gdi::PixelBuffer view;
 };
 
-enum class Shape { Noise, Round, Opaque, AllKeyed };
+// OpaqueRows: every other row has no keyed pixel, the rest are noise. ShortRuns: runs of 0, 1,
+// 2, ... pixels between single keyed ones, so every short-copy size occurs.
+enum class Shape { Noise, Round, Opaque, AllKeyed, OpaqueRows, ShortRuns };
 
 // The top byte is random too: keys compare the colour bits only.
 Buffer MakeSprite(int w, int h, Shape shape, uint32_t seed) {
@@ -51,6 +54,17 @@ Buffer MakeSprite(int w, int h, Shape shape, uint32_t seed) {
         case Shape::AllKeyed:
           keyed = true;
           break;
+        case Shape::OpaqueRows:
+          keyed = (y % 2) == 1 && (random() % 3) == 0;
+          break;
+        case Shape::ShortRuns: {
+          // Keyed at triangular numbers: the runs between grow by one pixel each.
+          const int n = x + 3 * y;
+          int k = 0;
+          while (k * (k + 1) / 2 < n) ++k;
+          keyed = k * (k + 1) / 2 == n;
+          break;
+        }
       }
       gdi::WriteRaw(b.view, x, y, top | (keyed ? kKey : colour));
     }
@@ -138,6 +152,44 @@ TEST(BltKernelsTest, FillFastPathsMatchGeneralPath) {
   }
 }
 
+// The vector widths this processor can run: 16 always, 32 with AVX2.
+std::vector<int> VectorWidths() {
+  std::vector<int> widths;
+  uint8_t d[1] = {0};
+  const uint8_t s[1] = {1};
+  for (int w : {16, 32}) {
+    if (ddraw::detail::CopyBytesWithVectors(w, d, s, 1)) widths.push_back(w);
+  }
+  return widths;
+}
+
+TEST(BltKernelsTest, RunCopyMatchesMemcpyForEveryLengthAndAlignment) {
+  const std::vector<int> widths = VectorWidths();
+  ASSERT_FALSE(widths.empty());
+  EXPECT_EQ(widths.front(), 16);
+  std::mt19937 random(2);
+  std::vector<uint8_t> source(400);
+  for (auto& byte : source) byte = static_cast<uint8_t>(random());
+  std::vector<uint8_t> background(420);
+  for (auto& byte : background) byte = static_cast<uint8_t>(random());
+  for (int w : widths) {
+    for (size_t n = 0; n <= 300; ++n) {
+      for (size_t to = 0; to < 40; to += (n < 70 ? 1 : 7)) {
+        for (size_t from = 0; from < 5; ++from) {
+          std::vector<uint8_t> expected = background;
+          std::vector<uint8_t> got = background;
+          std::memcpy(expected.data() + to, source.data() + from, n);
+          ASSERT_TRUE(
+              ddraw::detail::CopyBytesWithVectors(w, got.data() + to, source.data() + from, n));
+          // Whole buffers compared: no byte outside [to, to + n) may change either.
+          ASSERT_EQ(got, expected) << "width " << w << " n " << n << " to " << to << " from "
+                                   << from;
+        }
+      }
+    }
+  }
+}
+
 TEST(BltKernelsTest, SpanCopyMatchesGeneralPath) {
   struct Case {
     const char* name;
@@ -150,23 +202,65 @@ TEST(BltKernelsTest, SpanCopyMatchesGeneralPath) {
       {"noise", Shape::Noise, 37, 9, {0, 0, 37, 9}, 3, 2},
       {"round", Shape::Round, 64, 64, {0, 0, 64, 64}, 5, 1},
       {"opaque", Shape::Opaque, 33, 7, {0, 0, 33, 7}, 0, 0},
+      {"opaque, odd x", Shape::Opaque, 64, 9, {0, 0, 64, 9}, 13, 3},
+      {"opaque clipped at odd offsets", Shape::Opaque, 75, 20, {3, 1, 72, 19}, 7, 2},
+      {"opaque, one pixel", Shape::Opaque, 5, 5, {2, 2, 3, 3}, 79, 69},
+      {"opaque rows", Shape::OpaqueRows, 61, 12, {0, 0, 61, 12}, 1, 1},
+      {"opaque rows clipped", Shape::OpaqueRows, 61, 12, {5, 3, 50, 11}, 11, 0},
+      {"short runs", Shape::ShortRuns, 77, 21, {0, 0, 77, 21}, 1, 5},
+      {"short runs clipped", Shape::ShortRuns, 77, 21, {9, 2, 60, 20}, 19, 40},
       {"all keyed", Shape::AllKeyed, 12, 3, {0, 0, 12, 3}, 1, 1},
       {"right half at the left edge", Shape::Round, 40, 10, {20, 0, 40, 10}, 0, 4},
       {"left part", Shape::Noise, 40, 10, {0, 2, 13, 9}, 60, 4},
       {"middle rows and columns", Shape::Round, 30, 30, {7, 5, 23, 29}, 64, 40},
       {"one column", Shape::Noise, 9, 9, {4, 2, 5, 9}, 79, 0},
   };
+  const std::vector<int> widths = VectorWidths();
   for (const Case& c : cases) {
     const Buffer sprite = MakeSprite(c.sw, c.sh, c.shape, 11);
     const KeyRange key{kKey, kKey};
     ddraw::detail::SpanTable table;
     ddraw::detail::BuildSpans(sprite.view, key, table);
-    Buffer general = MakeBackground(80, 70, 5);
-    Buffer spans = MakeBackground(80, 70, 5);
-    ddraw::detail::CopyRectGeneral(general.view, c.x, c.y, sprite.view, c.src, &key);
-    ddraw::detail::CopySpans(spans.view, c.x, c.y, sprite.view, c.src, table);
-    EXPECT_EQ(spans.memory, general.memory) << c.name;
     EXPECT_EQ(table.spans.empty(), c.shape == Shape::AllKeyed) << c.name;
+    EXPECT_EQ(table.allOpaque, c.shape == Shape::Opaque) << c.name;
+    Buffer general = MakeBackground(80, 70, 5);
+    const Buffer before = MakeBackground(80, 70, 5);
+    ddraw::detail::CopyRectGeneral(general.view, c.x, c.y, sprite.view, c.src, &key);
+    EXPECT_EQ(general.memory == before.memory, c.shape == Shape::AllKeyed) << c.name;
+    Buffer dispatched = MakeBackground(80, 70, 5);
+    ddraw::detail::CopySpans(dispatched.view, c.x, c.y, sprite.view, c.src, table);
+    EXPECT_EQ(dispatched.memory, general.memory) << c.name;
+    for (int w : widths) {
+      Buffer spans = MakeBackground(80, 70, 5);
+      ASSERT_TRUE(ddraw::detail::CopySpansWithVectors(w, spans.view, c.x, c.y, sprite.view, c.src,
+                                                      table));
+      EXPECT_EQ(spans.memory, general.memory) << c.name << ", width " << w;
+    }
+  }
+}
+
+// Fully opaque 16- and 24-bit sprites copy whole rows of an odd number of bytes, clipped too.
+TEST(BltKernelsTest, OpaqueSpanCopyMatchesGeneralPathInOtherLayouts) {
+  for (int bits : {16, 24, 32}) {
+    Buffer src(45, 6, bits);
+    std::mt19937 random(8);
+    for (auto& byte : src.memory) byte = static_cast<uint8_t>(random() | 0x80);  // none keyed
+    const KeyRange key{0x01, 0x0F};
+    ddraw::detail::SpanTable table;
+    ddraw::detail::BuildSpans(src.view, key, table);
+    EXPECT_TRUE(table.allOpaque) << bits;
+    for (const RECT& part : {RECT{0, 0, 45, 6}, RECT{3, 1, 44, 5}, RECT{7, 2, 8, 3}}) {
+      Buffer general(52, 9, bits);
+      for (auto& byte : general.memory) byte = static_cast<uint8_t>(random());
+      const std::vector<uint8_t> background = general.memory;
+      ddraw::detail::CopyRectGeneral(general.view, 5, 2, src.view, part, &key);
+      for (int w : VectorWidths()) {
+        Buffer spans(52, 9, bits);
+        spans.memory = background;
+        ASSERT_TRUE(ddraw::detail::CopySpansWithVectors(w, spans.view, 5, 2, src.view, part, table));
+        EXPECT_EQ(spans.memory, general.memory) << bits << ", width " << w;
+      }
+    }
   }
 }
 
@@ -186,6 +280,7 @@ TEST(BltKernelsTest, SpanCopyHonoursKeyRangesAndOtherLayouts) {
     ddraw::detail::CopySpans(spans.view, 5, 2, src.view, part, table);
     EXPECT_EQ(spans.memory, general.memory) << bits;
     EXPECT_FALSE(table.spans.empty()) << bits;
+    EXPECT_FALSE(table.allOpaque) << bits;
   }
 }
 

@@ -161,4 +161,48 @@ TEST_F(SpanCacheTest, RepeatedBlitsOfAnUnchangedSpriteAgreeAndHonourPartialSourc
   EXPECT_EQ(ReadAll(dst.Get()), expected);
 }
 
+// A fully opaque sprite copies whole rows; a key written into it later must be honoured, and so
+// must a source clipped at odd columns onto an odd destination column.
+TEST_F(SpanCacheTest, OpaqueSpriteCopiesWholeRowsUntilAKeyIsWrittenIntoIt) {
+  constexpr int kRows = 3;
+  constexpr int kDstWidth = kWidth + 9;
+  auto dd = MakeDirectDraw();
+  auto sprite = MakeOffscreen(dd.Get(), kWidth, kRows);
+  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kRows);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x00010203u * static_cast<uint32_t>(i + 1);
+  WriteAll(sprite.Get(), pixels);
+  SetKey(sprite.Get(), K);
+  const RECT part{5, 1, kWidth - 7, kRows};
+  const DWORD x = 3;
+  // The destination expected after a keyed blit of part at (x, 0) over D.
+  auto expect = [&](const std::vector<uint32_t>& from) {
+    std::vector<uint32_t> out(static_cast<size_t>(kDstWidth) * kRows, D);
+    for (int sy = part.top; sy < part.bottom; ++sy) {
+      for (int sx = part.left; sx < part.right; ++sx) {
+        const uint32_t p = from[static_cast<size_t>(sy * kWidth + sx)];
+        if (p == K) continue;
+        out[static_cast<size_t>((sy - part.top) * kDstWidth + static_cast<int>(x) + sx - part.left)] = p;
+      }
+    }
+    return out;
+  };
+  auto blit = [&] {
+    auto dst = MakeOffscreen(dd.Get(), kDstWidth, kRows);
+    WriteAll(dst.Get(), std::vector<uint32_t>(static_cast<size_t>(kDstWidth) * kRows, D));
+    RECT from = part;
+    EXPECT_EQ(dst->BltFast(x, 0, sprite.Get(), &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
+              DD_OK);
+    return ReadAll(dst.Get());
+  };
+  EXPECT_EQ(blit(), expect(pixels));
+  // Keyed pixels: one inside the part, one at its left edge, a short run at its right edge.
+  pixels[static_cast<size_t>(1 * kWidth + 20)] = K;
+  pixels[static_cast<size_t>(2 * kWidth + 5)] = K;
+  for (int c = kWidth - 10; c < kWidth - 7; ++c) pixels[static_cast<size_t>(2 * kWidth + c)] = K;
+  WriteAll(sprite.Get(), pixels);
+  const std::vector<uint32_t> keyed = expect(pixels);
+  EXPECT_EQ(blit(), keyed);
+  EXPECT_EQ(keyed[static_cast<size_t>(kDstWidth + static_cast<int>(x))], D);
+}
+
 }  // namespace
