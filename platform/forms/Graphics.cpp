@@ -163,10 +163,10 @@ class TBitmapCanvas : public TCanvas {
 
  protected:
   HDC CreateHandle() override {
-    if (FBitmap->Handle() == nullptr) return nullptr;
+    if (FBitmap->FHandle == nullptr) return nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     if (dc == nullptr) return nullptr;
-    FOldBitmap = SelectObject(dc, FBitmap->Handle());
+    FOldBitmap = SelectObject(dc, FBitmap->FHandle);
     return dc;
   }
   void FreeHandle() override {
@@ -341,6 +341,11 @@ void* TBitmap::ScanLine(int Row) {
   gdi::BitmapObject* b = Object(FHandle);
   if (b == nullptr || Row < 0 || Row >= b->height) return nullptr;
   return b->View().Row(Row);
+}
+
+HBITMAP TBitmap::Handle() {
+  if (FCanvas) FCanvas->FreeHandle();
+  return FHandle;
 }
 
 TCanvas* TBitmap::Canvas() {

@@ -159,7 +159,9 @@ class TBitmap : public TGraphic {
   // format changes.
   void* ScanLine(int Row);
   TCanvas* Canvas();
-  HBITMAP Handle() const { return FHandle; }
+  // The bitmap's handle, free for use elsewhere: the canvas lets go of it first (a bitmap can be
+  // selected into one device context only).
+  HBITMAP Handle();
   // Takes ownership of a bitmap handle (as from LoadImage); the previous one is deleted.
   void SetHandle(HBITMAP Value);
   void Assign(const TBitmap& Source);
@@ -173,6 +175,7 @@ class TBitmap : public TGraphic {
   void Draw(TCanvas& Canvas, const TRect& Rect) override;
 
  private:
+  friend class TBitmapCanvas;
   void Replace(HBITMAP Value);
   HBITMAP FHandle = nullptr;
   bool FDevice = true;
