@@ -197,7 +197,7 @@ TEXTMETRICA Font::Metrics() const {
 const Font::Glyph& Font::GlyphOf(unsigned char code) const {
   std::optional<Glyph>& cached = glyphs_[code];
   if (cached) return *cached;
-  cached.emplace();
+  cached = Glyph();
   Glyph& glyph = *cached;
 
   FT_Face face = face_->face;
