@@ -308,6 +308,8 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
     FPendingFormat = Value;  // applied when the bitmap gets a size
     return;
   }
+  // Nothing to convert: a palette bitmap keeps its indices exactly.
+  if (PixelFormat() == Value || (Value == pfDevice && PixelFormat() == pf32bit)) return;
   if (FCanvas) FCanvas->FreeHandle();
   switch (Value) {
     case pf1bit:
