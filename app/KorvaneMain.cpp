@@ -1,6 +1,8 @@
 // The main form with its design-time values, its handlers and the program's entry sequence.
 #include "app/KorvaneMain.h"
 
+#include "base/BasaltBase.h"
+#include "base/DebugReports.h"
 #include "engine/Vorn2dEngineUnit.h"
 
 TForm1* Form1 = nullptr;
@@ -61,9 +63,13 @@ void TForm1::FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift
 }
 
 int RunKorvane() {
+  // The units start in their dependency order: reports, object base, engine.
+  BasaltReportsInitialization();
+  BasaltBaseInitialization();
   Vorn2dEngineInitialization();
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();
+  BasaltBaseFinalization();
   return 0;
 }

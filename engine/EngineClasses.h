@@ -5,18 +5,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/Sprite.h"
 #include "platform/forms/Controls.h"
 
 class TVorn2dEngine;
 class TVornMap;
 
 // The game world attached to the engine. The engine calls UpdateFrame once per frame with the
-// frame's tick and shifts the world's stored times after a pause.
-class TVornGameWorld : public TObject {
+// frame's tick and shifts the world's stored times after a pause; objects read its bounds,
+// camera, sprite list and moving layer.
+class TVornGameWorld : public TBasaltObject {
  public:
   TVornGameWorld() = default;
-  ~TVornGameWorld() override = default;
+  ~TVornGameWorld() override;
   // Moves, animates and draws the world; False when the frame must not be presented.
   virtual bool UpdateFrame(uint32_t Tick) = 0;
   // Moves every stored time on by Delta milliseconds (the time spent paused).
@@ -24,6 +29,15 @@ class TVornGameWorld : public TObject {
   int CameraX = 0;
   int CameraY = 0;
   TVornMap* Map = nullptr;
+
+  int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  // The shared sprites, owned; an object holds its own copy of a rotatable one.
+  std::vector<std::unique_ptr<TVornSprite>> Sprites;
+  // The moving layer, owned; index 0 is drawn last, on top.
+  std::vector<std::unique_ptr<TVornGameObject>> Objects;
+  int32_t ObjectCount() const { return static_cast<int32_t>(Objects.size()); }
+  // The position of Sprite in the sprite list, -1 when it is not there.
+  int32_t IndexOfSprite(const TVornSprite* Sprite) const;
 };
 
 // A tile map drawn under the world; placed on a form like any component.

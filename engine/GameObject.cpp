@@ -1,0 +1,239 @@
+// Game objects: movement targets, animation, drawing, collisions, damage, distance and the
+// object's record in the stream.
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/EngineClasses.h"
+#include "engine/Tables.h"
+#include "engine/Vorn2dEngine.h"
+
+namespace {
+
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+// Bits [start, start + 64) of a mask row of `words` words; bits outside the row read as 0.
+uint64_t BitsAt(const uint64_t* row, int32_t words, int64_t start) {
+  auto word = [&](int64_t i) -> uint64_t { return i >= 0 && i < words ? row[i] : 0; };
+  const int64_t index = start >= 0 ? start / 64 : -((-start + 63) / 64);
+  const int shift = static_cast<int>(start - index * 64);
+  if (shift == 0) return word(index);
+  return (word(index) >> shift) | (word(index + 1) << (64 - shift));
+}
+
+// Mask of bits [lo, hi) within the 64-bit word that starts at bit `base`.
+uint64_t RangeMask(int64_t base, int64_t lo, int64_t hi) {
+  const int64_t from = std::max<int64_t>(lo - base, 0), to = std::min<int64_t>(hi - base, 64);
+  if (from >= to) return 0;
+  const uint64_t upper = to == 64 ? ~uint64_t{0} : ((uint64_t{1} << to) - 1);
+  return upper & ~((uint64_t{1} << from) - 1);
+}
+
+void WriteInt(TBasaltObject& o, int32_t v) { o.WriteBuf(&v, 4); }
+void WriteBool(TBasaltObject& o, bool v) {
+  const uint8_t b = v ? 1 : 0;
+  o.WriteBuf(&b, 1);
+}
+int32_t ReadInt(TBasaltObject& o) {
+  int32_t v = 0;
+  o.ReadBuf(&v, 4);
+  return v;
+}
+bool ReadBool(TBasaltObject& o) {
+  uint8_t b = 0;
+  o.ReadBuf(&b, 1);
+  return b != 0;
+}
+
+}  // namespace
+
+TVornGameObject::TVornGameObject(int32_t AKind, int32_t AX, int32_t AY, int32_t ASpeed,
+                                 TVornSprite* ASprite, int32_t AExplosionSprite,
+                                 int32_t AExpiryTime)
+    : Kind(AKind), X(AX), Y(AY), Speed(ASpeed), ExpiryTime(AExpiryTime),
+      ExplosionSprite(AExplosionSprite) {
+  TypeId = kTypeId;
+  Version = FormatVersion;
+  if (ASprite != nullptr && ASprite->FRotatable) {
+    FOwnSprite = TVornSprite::CreateCopy(*ASprite);
+    Sprite = FOwnSprite.get();
+  } else {
+    Sprite = ASprite;
+  }
+  Arrived = true;
+  DestX = X;
+  DestY = Y;
+  FrameTime = FireTime = static_cast<int32_t>(GetTickCount());
+  Frame = 1;
+  Heading = 0;
+  FollowCamera = false;
+}
+
+TVornGameObject::TVornGameObject(int32_t ATypeId, TVornGameWorld* AWorld) {
+  TypeId = ATypeId;
+  ReadHeader();
+  const int32_t now = static_cast<int32_t>(GetTickCount());
+  World = AWorld;
+  Kind = ReadInt(*this);
+  X = ReadInt(*this);
+  Y = ReadInt(*this);
+  Arrived = ReadBool(*this);
+  Speed = ReadInt(*this);
+  DestX = ReadInt(*this);
+  DestY = ReadInt(*this);
+  StartX = ReadInt(*this);
+  StartY = ReadInt(*this);
+  Health = ReadInt(*this);
+  MaxHealth = ReadInt(*this);
+  Frame = ReadInt(*this);
+  FollowCamera = ReadBool(*this);
+  Heading = ReadInt(*this);
+  const int32_t expiry = ReadInt(*this);
+  ExpiryTime = expiry > 0 ? expiry + now : expiry;
+  FrameTime = ReadInt(*this) + now;
+  FireTime = ReadInt(*this) + now;
+  const int32_t spriteIndex = ReadInt(*this);
+  ExplosionSprite = ReadInt(*this);
+  if (spriteIndex < 0) return;
+  if (World == nullptr || spriteIndex >= static_cast<int32_t>(World->Sprites.size())) {
+    // A stream from elsewhere must not make the object point outside the sprite list.
+    Error("Wrong sprite index read: " + std::to_string(spriteIndex));
+    return;
+  }
+  TVornSprite* shared = World->Sprites[static_cast<size_t>(spriteIndex)].get();
+  if (shared->FRotatable) {
+    // A rotatable sprite's object turns its own copy, as when it was made.
+    FOwnSprite = TVornSprite::CreateCopy(*shared);
+    Sprite = FOwnSprite.get();
+    Sprite->Rotate(std::clamp(Heading, 0, 360));
+  } else {
+    Sprite = shared;
+  }
+}
+
+TVornGameObject::~TVornGameObject() = default;
+
+std::unique_ptr<TVornGameObject> TVornGameObject::CreateFromStream(int32_t ATypeId,
+                                                                   TVornGameWorld* AWorld) {
+  return std::make_unique<TVornGameObject>(ATypeId, AWorld);
+}
+
+void TVornGameObject::SaveToStream() {
+  SaveHeader();
+  const int32_t now = static_cast<int32_t>(GetTickCount());
+  WriteInt(*this, Kind);
+  WriteInt(*this, X);
+  WriteInt(*this, Y);
+  WriteBool(*this, Arrived);
+  WriteInt(*this, Speed);
+  WriteInt(*this, DestX);
+  WriteInt(*this, DestY);
+  WriteInt(*this, StartX);
+  WriteInt(*this, StartY);
+  WriteInt(*this, Health);
+  WriteInt(*this, MaxHealth);
+  WriteInt(*this, Frame);
+  WriteBool(*this, FollowCamera);
+  WriteInt(*this, Heading);
+  WriteInt(*this, ExpiryTime > 0 ? ExpiryTime - now : ExpiryTime);
+  WriteInt(*this, FrameTime - now);
+  WriteInt(*this, FireTime - now);
+  // A private copy is written as the shared sprite it was made from.
+  const TVornSprite* shared = Sprite != nullptr && Sprite->FSource != nullptr ? Sprite->FSource
+                                                                              : Sprite;
+  WriteInt(*this, World != nullptr ? World->IndexOfSprite(shared) : -1);
+  WriteInt(*this, ExplosionSprite);
+}
+
+void TVornGameObject::SetDestination(int32_t AX, int32_t AY) {
+  if (AX < World->MinX) AX = World->MinX;
+  if (AY < World->MinY) AY = World->MinY;
+  if (AX > World->MaxX) AX = World->MaxX;
+  if (AY > World->MaxY) AY = World->MaxY;
+  DestX = AX;
+  DestY = AY;
+  StartX = X;
+  StartY = Y;
+  Arrived = DestX == X && DestY == Y;
+}
+
+void TVornGameObject::MoveForward(int32_t Distance) {
+  const size_t h = static_cast<size_t>(std::clamp(Heading, 0, 360));
+  SetDestination(X + Round(Distance * static_cast<double>(SinTable[h])),
+                 Y - Round(Distance * static_cast<double>(CosTable[h])));
+}
+
+void TVornGameObject::Stop() {
+  DestX = X;
+  DestY = Y;
+  Arrived = true;
+}
+
+void TVornGameObject::AnimateAndDraw(uint32_t Now) {
+  if (Sprite == nullptr) return;  // nothing to show
+  const int32_t elapsed = static_cast<int32_t>(Now) - FrameTime;
+  const int32_t period = Sprite->FPeriod;
+  if (period > 0 && elapsed > period) {
+    Frame += elapsed / period;
+    if (Sprite->FFrameCount > 0) {
+      while (Frame > Sprite->FFrameCount) Frame -= Sprite->FFrameCount;
+    }
+    FrameTime = static_cast<int32_t>(Now);
+  }
+  const int32_t sx = X - (World != nullptr ? World->CameraX : 0);
+  const int32_t sy = Y - (World != nullptr ? World->CameraY : 0);
+  Sprite->Draw(sx, sy, Frame);
+}
+
+bool TVornGameObject::Collides(const TVornGameObject* Other) const {
+  if (Other == this || Other == nullptr || Sprite == nullptr || Other->Sprite == nullptr) {
+    return false;
+  }
+  const TVornSprite& a = *Sprite;
+  const TVornSprite& b = *Other->Sprite;
+  const int64_t aw = a.FFrameWidth, ah = a.FHeight, bw = b.FFrameWidth, bh = b.FHeight;
+  if (X + aw < Other->X || Other->X + bw < X || Y + ah < Other->Y || Other->Y + bh < Y) {
+    return false;
+  }
+  // Only cells inside both frames are compared: A's column c meets B's column c - dx.
+  const int64_t dx = static_cast<int64_t>(Other->X) - X, dy = static_cast<int64_t>(Other->Y) - Y;
+  const int64_t colLo = std::max<int64_t>(0, dx), colHi = std::min<int64_t>(aw, bw + dx);
+  const int64_t rowLo = std::max<int64_t>(0, dy), rowHi = std::min<int64_t>(ah, bh + dy);
+  if (colLo >= colHi || rowLo >= rowHi) return false;
+  const int32_t bWords = b.MaskWordsPerRow();
+  const int64_t wordLo = colLo / 64, wordHi = (colHi + 63) / 64;
+  for (int64_t row = rowLo; row < rowHi; ++row) {
+    const uint64_t* aRow = a.MaskBits(static_cast<int32_t>(row));
+    const uint64_t* bRow = b.MaskBits(static_cast<int32_t>(row - dy));
+    for (int64_t w = wordLo; w < wordHi; ++w) {
+      const uint64_t overlap = aRow[w] & BitsAt(bRow, bWords, w * 64 - dx) &
+                               RangeMask(w * 64, colLo, colHi);
+      if (overlap != 0) return true;
+    }
+  }
+  return false;
+}
+
+void TVornGameObject::HitKind(int32_t AKind, int32_t SelfDamage, int32_t OtherDamage) {
+  const int32_t count = World->ObjectCount();
+  for (int32_t i = 0; i < count; ++i) {
+    TVornGameObject* other = World->Objects[static_cast<size_t>(i)].get();
+    if (other->Kind == AKind && Collides(other)) {
+      other->Health -= OtherDamage;
+      Health -= SelfDamage;
+    }
+  }
+}
+
+int32_t TVornGameObject::DistanceTo(const TVornGameObject* Other) const {
+  const int64_t aw = Sprite ? Sprite->FFrameWidth : 0, ah = Sprite ? Sprite->FHeight : 0;
+  const int64_t bw = Other->Sprite ? Other->Sprite->FFrameWidth : 0;
+  const int64_t bh = Other->Sprite ? Other->Sprite->FHeight : 0;
+  if (X + aw >= Other->X && Other->X + bw >= X && Y + ah >= Other->Y && Other->Y + bh >= Y) {
+    return 0;
+  }
+  const int64_t dx = static_cast<int64_t>(Other->X) - X, dy = static_cast<int64_t>(Other->Y) - Y;
+  return Round(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+}

@@ -1,0 +1,63 @@
+// TVornGameObject: one thing in the world. It moves toward a destination, animates and draws
+// its sprite relative to the camera, tests pixel collisions, exchanges damage and measures
+// distances, and writes and reads its record in the object stream.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/BasaltBase.h"
+
+class TVornGameWorld;
+class TVornSprite;
+
+class TVornGameObject : public TBasaltObject {
+ public:
+  static constexpr int32_t kTypeId = 1;
+  static constexpr int32_t kRecordSize = 82;
+
+  // A rotatable Sprite is copied for this object alone; any other is shared.
+  TVornGameObject(int32_t Kind, int32_t X, int32_t Y, int32_t Speed, TVornSprite* Sprite,
+                  int32_t ExplosionSprite, int32_t ExpiryTime);
+  // Reads an object from the object stream (the world calls it through a class reference, so a
+  // derived class can read itself: it calls this constructor, then reads its own fields).
+  TVornGameObject(int32_t TypeId, TVornGameWorld* World);
+  ~TVornGameObject() override;
+
+  static std::unique_ptr<TVornGameObject> CreateFromStream(int32_t TypeId, TVornGameWorld* World);
+  virtual void SaveToStream();
+
+  void SetDestination(int32_t X, int32_t Y);
+  void MoveForward(int32_t Distance);
+  void Stop();
+  void AnimateAndDraw(uint32_t Now);
+  bool Collides(const TVornGameObject* Other) const;
+  void HitKind(int32_t Kind, int32_t SelfDamage, int32_t OtherDamage);
+  int32_t DistanceTo(const TVornGameObject* Other) const;
+
+  int32_t Kind = 0;
+  int32_t X = 0, Y = 0;
+  int32_t Heading = 0;
+  int32_t Speed = 0;
+  int32_t DestX = 0, DestY = 0;
+  int32_t StartX = 0, StartY = 0;
+  int32_t ExpiryTime = 0;
+  int32_t FrameTime = 0;
+  int32_t FireTime = 0;
+  TVornSprite* Sprite = nullptr;
+  bool Arrived = true;
+  bool FollowCamera = false;
+  int32_t Frame = 1;
+  int32_t Health = 0;
+  int32_t MaxHealth = 0;
+  int32_t ExplosionSprite = -1;
+  TVornGameWorld* World = nullptr;
+
+ private:
+  // Owns Sprite when it is this object's private copy.
+  std::unique_ptr<TVornSprite> FOwnSprite;
+};
+
+// The class reference the world reads objects with.
+using TVornGameObjectClass = std::unique_ptr<TVornGameObject> (*)(int32_t TypeId,
+                                                                  TVornGameWorld* World);

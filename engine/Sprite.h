@@ -1,0 +1,72 @@
+// TVornSprite: a horizontal strip of equally wide animation frames loaded from one bitmap file,
+// kept as frame bitmaps, as a colour-keyed surface to draw from and as a pixel mask of the
+// first frame for collisions. A rotatable sprite re-renders every frame at any angle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/VornDisplay.h"
+#include "platform/forms/Graphics.h"
+#include "rotation/BitmapRotation.h"
+
+class TVorn2dEngine;
+
+using TBitmask = std::vector<uint8_t>;
+
+class TVornSprite : public TObject {
+ public:
+  // Loads the strip. FrameCount and RotationStep must be at least 1; a failure raises and no
+  // sprite is made.
+  TVornSprite(const std::string& FileName, TVorn2dEngine* Engine, int32_t FrameCount,
+              bool Rotatable, int32_t RotationStep);
+  // A private copy for one object: its picture is empty until the first Rotate.
+  static std::unique_ptr<TVornSprite> CreateCopy(const TVornSprite& Source);
+  ~TVornSprite() override;
+
+  // Draws frame Frame (1-based) with its top-left corner at panel point (X, Y), clipped.
+  void Draw(int32_t X, int32_t Y, int32_t Frame);
+  // Re-renders every frame at Angle (0..360) from the frames as loaded; a sprite that is not
+  // rotatable only rebuilds its mask.
+  void Rotate(int32_t Angle);
+  void BuildMask(TBitmap* Frame);
+  uint8_t MaskAt(int32_t Col, int32_t Row) const;
+  void SetMaskAt(int32_t Col, int32_t Row, uint8_t Value);
+
+  // One bit per mask cell, row by row, kept beside the byte mask for fast overlap tests:
+  // row r (0-based) holds columns 0 .. FFrameWidth - 1 in MaskWordsPerRow() 64-bit words.
+  const uint64_t* MaskBits(int32_t Row) const {
+    return FMaskBits.data() + static_cast<size_t>(Row) * static_cast<size_t>(FMaskWordsPerRow);
+  }
+  int32_t MaskWordsPerRow() const { return FMaskWordsPerRow; }
+
+  TBitmask FMask;
+  int32_t FMaskSize = 0;
+  TBitmapRotator FRotator = nullptr;
+  std::unique_ptr<TBitmap> FStrip;
+  std::vector<std::unique_ptr<TBitmap>> FRotatedFrames;
+  std::vector<std::unique_ptr<TBitmap>> FFrames;
+  std::unique_ptr<TSurface> FSurface;
+  std::string FFileName;
+  int32_t FFrameCount = 0;
+  TColor FColorKey = 0;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  int32_t FFrameWidth = 0;
+  int32_t FFrameHeight = 0;
+  TVorn2dEngine* FEngine = nullptr;
+  int32_t FPeriod = 250;
+  bool FRotatable = false;
+  int32_t FRotationStep = 0;
+  int32_t FRotationStepCount = 0;
+  // The shared sprite a private copy was made from (not owned); null for a loaded sprite.
+  const TVornSprite* FSource = nullptr;
+
+ private:
+  TVornSprite() = default;
+  void ClearMaskBits();
+  std::vector<uint64_t> FMaskBits;
+  int32_t FMaskWordsPerRow = 0;
+};
