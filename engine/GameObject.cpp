@@ -148,10 +148,13 @@ void TVornGameObject::SaveToStream() {
 }
 
 void TVornGameObject::SetDestination(int32_t AX, int32_t AY) {
-  if (AX < World->MinX) AX = World->MinX;
-  if (AY < World->MinY) AY = World->MinY;
-  if (AX > World->MaxX) AX = World->MaxX;
-  if (AY > World->MaxY) AY = World->MaxY;
+  // An object not yet given to a world has no bounds to keep to.
+  if (World != nullptr) {
+    if (AX < World->MinX) AX = World->MinX;
+    if (AY < World->MinY) AY = World->MinY;
+    if (AX > World->MaxX) AX = World->MaxX;
+    if (AY > World->MaxY) AY = World->MaxY;
+  }
   DestX = AX;
   DestY = AY;
   StartX = X;
@@ -217,6 +220,7 @@ bool TVornGameObject::Collides(const TVornGameObject* Other) const {
 }
 
 void TVornGameObject::HitKind(int32_t AKind, int32_t SelfDamage, int32_t OtherDamage) {
+  if (World == nullptr) return;
   const int32_t count = World->ObjectCount();
   for (int32_t i = 0; i < count; ++i) {
     TVornGameObject* other = World->Objects[static_cast<size_t>(i)].get();

@@ -128,6 +128,16 @@ TEST_F(GameObjectTest, OnlyCellsInsideBothFramesAreCompared) {
   EXPECT_TRUE(b->Collides(a));
 }
 
+TEST_F(GameObjectTest, AnObjectOutsideAnyWorldMovesWithoutBounds) {
+  TVornGameObject loose(0, 10, 10, 30, nullptr, -1, 0);
+  loose.SetDestination(-100, 50000);
+  EXPECT_EQ(loose.DestX, -100);
+  EXPECT_EQ(loose.DestY, 50000);
+  loose.Health = 5;
+  loose.HitKind(0, 1, 1);
+  EXPECT_EQ(loose.Health, 5);
+}
+
 TEST_F(GameObjectTest, WithoutASpriteNothingIsDrawnOrHit) {
   TVornGameObject* ghost = Add(nullptr, 0, 0);
   TVornGameObject* solid = Add(OpaqueSprite(10, 10), 0, 0);
