@@ -1,6 +1,8 @@
 // Sprites: loading a strip, private copies, clipped drawing, rotation and the pixel mask.
 #include "engine/Sprite.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/Vorn2dEngine.h"
@@ -19,6 +21,56 @@ std::unique_ptr<TBitmap> KeyedBitmap(int width, int height, TColor key) {
 void CopyColumns(TBitmap& target, TBitmap& source, int left, int width, int height) {
   target.Canvas()->CopyRect(Rect(0, 0, width, height), source.Canvas(),
                             Rect(left, 0, left + width, height));
+}
+
+// What the canvas's FillRect of columns [left, right) and rows [0, bottom) does, without a device
+// context: the brush colour's raw value in each pixel. Pixels of whole bytes fill one row and
+// copy it down; other sizes go through the canvas.
+void FillColumns(TBitmap& bitmap, TColor color, int left, int right, int bottom) {
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Brush()->Color = color;
+  if (canvas->Brush()->Style == bsClear) return;
+  gdi::BitmapObject* object = gdi::LiveAs<gdi::BitmapObject>(bitmap.Handle(), OBJ_BITMAP);
+  if (object == nullptr) return;
+  const gdi::PixelBuffer view = object->View();
+  if (!view.Valid()) return;
+  left = std::max(left, 0);
+  right = std::min(right, view.width);
+  bottom = std::min(bottom, view.height);
+  if (left >= right || bottom <= 0) return;
+  if (view.bitCount % 8 != 0) {
+    canvas->FillRect(Rect(left, 0, right, bottom));
+    return;
+  }
+  // As CreateSolidBrush keeps the colour.
+  const uint32_t raw = gdi::ColorToRaw(view, ColorToRGB(color) & 0x00FFFFFFu);
+  for (int x = left; x < right; ++x) gdi::WriteRaw(view, x, 0, raw);
+  const size_t bytes = static_cast<size_t>(view.bitCount / 8);
+  const uint8_t* first = view.Row(0) + static_cast<size_t>(left) * bytes;
+  const size_t length = static_cast<size_t>(right - left) * bytes;
+  for (int y = 1; y < bottom; ++y) {
+    std::memcpy(view.Row(y) + static_cast<size_t>(left) * bytes, first, length);
+  }
+}
+
+// Target's canvas Draw of Frame at (left, 0). In the same layout that 1:1 copy moves whole rows
+// (StretchBlt's row-copy path), which is done here directly; other layouts go through the canvas.
+void CopyFrameInto(TBitmap& target, TBitmap& frame, int left) {
+  gdi::BitmapObject* to = gdi::LiveAs<gdi::BitmapObject>(target.Handle(), OBJ_BITMAP);
+  gdi::BitmapObject* from = gdi::LiveAs<gdi::BitmapObject>(frame.Handle(), OBJ_BITMAP);
+  if (to != nullptr && from != nullptr && to != from) {
+    const gdi::PixelBuffer dst = to->View(), src = from->View();
+    if (dst.Valid() && src.Valid() && dst.bitCount % 8 == 0 && gdi::SameLayout(dst, src) &&
+        left >= 0 && left + src.width <= dst.width && src.height <= dst.height) {
+      const size_t bytes = static_cast<size_t>(dst.bitCount / 8);
+      for (int y = 0; y < src.height; ++y) {
+        std::memcpy(dst.Row(y) + static_cast<size_t>(left) * bytes, src.Row(y),
+                    static_cast<size_t>(src.width) * bytes);
+      }
+      return;
+    }
+  }
+  target.Canvas()->Draw(left, 0, &frame);
 }
 
 TBitmapRotator RotatorFor(TPixelFormat format) {
@@ -139,14 +191,14 @@ void TVornSprite::Rotate(int32_t Angle) {
     BuildMask(FFrames[0].get());
     return;
   }
-  FStrip->Canvas()->Brush()->Color = FColorKey;
-  FStrip->Canvas()->FillRect(Rect(0, 0, FWidth, FHeight));
+  // The frames are copied 1:1 over every strip pixel they cover, so only the columns past the
+  // last frame keep the key from this fill.
+  FillColumns(*FStrip, FColorKey, FFrameCount * FFrameWidth, FWidth, FHeight);
   for (int n = 0; n < FFrameCount; ++n) {
     TBitmap& rotated = *FRotatedFrames[static_cast<size_t>(n)];
-    rotated.Canvas()->Brush()->Color = FColorKey;
-    rotated.Canvas()->FillRect(Rect(0, 0, FFrameWidth, FHeight));
+    FillColumns(rotated, FColorKey, 0, FFrameWidth, FHeight);
     FRotator(FFrameWidth / 2, FHeight / 2, Angle, FFrames[static_cast<size_t>(n)].get(), &rotated);
-    FStrip->Canvas()->Draw(n * FFrameWidth, 0, &rotated);
+    CopyFrameInto(*FStrip, rotated, n * FFrameWidth);
   }
   BuildMask(FRotatedFrames[0].get());
   const HRESULT hr = FSurface->DrawBitmap(FStrip->Handle(), 0, 0, FWidth, FHeight);
@@ -164,15 +216,35 @@ void TVornSprite::BuildMask(TBitmap* Frame) {
   if (bitmap == nullptr) return;
   const gdi::PixelBuffer view = bitmap->View();
   const int width = std::min(FFrameWidth, view.width), height = std::min(FHeight, view.height);
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
-      const bool opaque = gdi::GetColor(view, x, y) != FColorKey;
-      FMask[static_cast<size_t>(x) * static_cast<size_t>(FHeight) + static_cast<size_t>(y)] =
-          opaque ? 1 : 0;
-      if (opaque) {
-        FMaskBits[static_cast<size_t>(y) * static_cast<size_t>(FMaskWordsPerRow) +
-                  static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+  // A cell is opaque when its colour (GetColor) differs from the key. With 8-bit channels in
+  // the 0x00RRGGBB places (the documented layout of 24 and 32 bits without masks) the colour is
+  // the channel bytes reordered; otherwise it is converted only when the raw value changes.
+  const bool masksOff = view.redMask == 0 && view.greenMask == 0 && view.blueMask == 0;
+  const bool masksStandard =
+      view.redMask == 0x00FF0000 && view.greenMask == 0x0000FF00 && view.blueMask == 0x000000FF;
+  const bool bytes888 = (view.bitCount == 32 || view.bitCount == 24) && (masksOff || masksStandard);
+  uint32_t lastRaw = 0;
+  bool lastOpaque = gdi::RawToColor(view, lastRaw) != FColorKey;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = view.Row(y);
+    uint64_t* bits = FMaskBits.data() + static_cast<size_t>(y) * static_cast<size_t>(FMaskWordsPerRow);
+    for (int x = 0; x < width; ++x) {
+      uint32_t raw;
+      if (view.bitCount == 32) {
+        std::memcpy(&raw, row + static_cast<size_t>(x) * 4, 4);
+      } else {
+        raw = gdi::ReadRaw(view, x, y);
       }
+      if (bytes888) {
+        lastOpaque = RGB(static_cast<BYTE>(raw >> 16), static_cast<BYTE>(raw >> 8),
+                         static_cast<BYTE>(raw)) != FColorKey;
+      } else if (raw != lastRaw) {
+        lastRaw = raw;
+        lastOpaque = gdi::RawToColor(view, raw) != FColorKey;
+      }
+      FMask[static_cast<size_t>(x) * static_cast<size_t>(FHeight) + static_cast<size_t>(y)] =
+          lastOpaque ? 1 : 0;
+      bits[x / 64] |= uint64_t{lastOpaque} << (x % 64);
     }
   }
 }

@@ -242,10 +242,22 @@ void BuildScanLines(TBitmap* Bitmap, bscan& Rows) {
     Rows.clear();
     return;
   }
-  Rows.assign(static_cast<size_t>(std::max(Bitmap->Height(), 0)), nullptr);
-  for (int r = static_cast<int>(Rows.size()) - 1; r >= 0; --r) {
-    Rows[static_cast<size_t>(r)] = Bitmap->ScanLine(r);
+  const int height = std::max(Bitmap->Height(), 0);
+  Rows.assign(static_cast<size_t>(height), nullptr);
+  if (height == 0) return;
+  // Each ScanLine call looks the bitmap up; a bitmap's rows are one block at a fixed distance,
+  // so the first, second and last rows give the rest. Anything else is asked row by row.
+  auto* first = static_cast<uint8_t*>(Bitmap->ScanLine(0));
+  const auto at = [](void* row) { return reinterpret_cast<uintptr_t>(row); };
+  const uintptr_t last = at(Bitmap->ScanLine(height - 1));
+  const uintptr_t second = height > 1 ? at(Bitmap->ScanLine(1)) : at(first);
+  const auto stride = static_cast<ptrdiff_t>(second - at(first));
+  if (first != nullptr && last != 0 &&
+      at(first) + static_cast<uintptr_t>(stride) * static_cast<uintptr_t>(height - 1) == last) {
+    for (int r = 0; r < height; ++r) Rows[static_cast<size_t>(r)] = first + stride * r;
+    return;
   }
+  for (int r = height - 1; r >= 0; --r) Rows[static_cast<size_t>(r)] = Bitmap->ScanLine(r);
 }
 
 void RotateBitmap8(int CX, int CY, int Angle, TBitmap* Src, TBitmap* Dst) {

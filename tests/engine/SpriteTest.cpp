@@ -160,5 +160,41 @@ TEST_F(SpriteTest, RotatingASpriteThatDoesNotTurnOnlyRebuildsTheMask) {
   EXPECT_EQ(Back(22, 16), 0x00FFFF00u);
 }
 
+
+// Rotate fills and reads pixels without a device context; the frames, the strip (its columns
+// past the last frame included) and the mask must be what the canvas's own reading gives.
+TEST_F(SpriteTest, RotatedFramesStripAndMaskAgreeWithTheCanvasInEveryPixelSize) {
+  for (const TPixelFormat format : {pf8bit, pf16bit, pf24bit, pf32bit}) {
+    // Two 16 x 12 frames and one column past them; a shaded blob on a grey key.
+    WriteStrip("f.bmp", 33, 12, format, [](int x, int y) {
+      const int fx = x % 16 - 8, fy = y - 6;
+      if (fx * fx + fy * fy > 20 || x == 32) return RGB(96, 96, 96);
+      return RGB(static_cast<BYTE>(x * 7), static_cast<BYTE>(y * 20), 200);
+    });
+    TVornSprite sprite("f.bmp", engine_, 2, true, 5);
+    for (const int angle : {0, 37, 90, 200}) {
+      sprite.Rotate(angle);
+      for (int n = 0; n < 2; ++n) {
+        TBitmap& turned = *sprite.FRotatedFrames[static_cast<size_t>(n)];
+        for (int y = 0; y < 12; ++y) {
+          for (int x = 0; x < 16; ++x) {
+            const TColor colour = turned.Canvas()->Pixels(x, y);
+            ASSERT_EQ(sprite.FStrip->Canvas()->Pixels(n * 16 + x, y), colour)
+                << static_cast<int>(format) << " " << angle;
+            if (n == 0) {
+              ASSERT_EQ(sprite.MaskAt(x + 1, y + 1), colour != sprite.FColorKey ? 1 : 0)
+                  << static_cast<int>(format) << " " << angle << " (" << x << ", " << y << ")";
+            }
+          }
+        }
+      }
+      for (int y = 0; y < 12; ++y) {
+        ASSERT_EQ(sprite.FStrip->Canvas()->Pixels(32, y), sprite.FColorKey)
+            << "the column past the last frame keeps the key";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine_test

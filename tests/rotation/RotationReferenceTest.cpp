@@ -54,7 +54,13 @@ std::string FirstDifference(TBitmap& a, TBitmap& b, size_t bytes) {
     if (std::memcmp(a.ScanLine(y), b.ScanLine(y), rowBytes) == 0) continue;
     for (int x = 0; x < a.Width(); ++x) {
       if (Raw(a, x, y, bytes) != Raw(b, x, y, bytes)) {
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + string.
+        std::string cell = "(";
+        cell += std::to_string(x);
+        cell += ", ";
+        cell += std::to_string(y);
+        cell += ")";
+        return cell;
       }
     }
   }
