@@ -1,44 +1,17 @@
-// The classes the engine panel works with: the world it runs each frame, the tile map it draws
-// under the world, and the overlay controls on it that take mouse presses and keys. The panel
-// needs only what is declared here; the world's contents, the maps and the controls' drawing
-// live with their own classes.
+// The classes the engine panel works with besides the world: the tile map it draws under the
+// world, and the overlay controls on it that are drawn each frame and take mouse presses and
+// keys.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
+#include "engine/GameWorld.h"
 #include "platform/forms/Controls.h"
 
 class TVorn2dEngine;
 class TVornMap;
-
-// The game world attached to the engine. The engine calls UpdateFrame once per frame with the
-// frame's tick and shifts the world's stored times after a pause; objects read its bounds,
-// camera, sprite list and moving layer.
-class TVornGameWorld : public TBasaltObject {
- public:
-  TVornGameWorld() = default;
-  ~TVornGameWorld() override;
-  // Moves, animates and draws the world; False when the frame must not be presented.
-  virtual bool UpdateFrame(uint32_t Tick) = 0;
-  // Moves every stored time on by Delta milliseconds (the time spent paused).
-  virtual void ShiftTimes(uint32_t Delta) = 0;
-  int CameraX = 0;
-  int CameraY = 0;
-  TVornMap* Map = nullptr;
-
-  int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-  // The shared sprites, owned; an object holds its own copy of a rotatable one.
-  std::vector<std::unique_ptr<TVornSprite>> Sprites;
-  // The moving layer, owned; index 0 is drawn last, on top.
-  std::vector<std::unique_ptr<TVornGameObject>> Objects;
-  int32_t ObjectCount() const { return static_cast<int32_t>(Objects.size()); }
-  // The position of Sprite in the sprite list, -1 when it is not there.
-  int32_t IndexOfSprite(const TVornSprite* Sprite) const;
-};
 
 // A tile map drawn under the world; placed on a form like any component.
 class TVornMap : public TComponent {
@@ -58,6 +31,8 @@ class TVornStatic : public TImage {
   explicit TVornStatic(TComponent* AOwner) : TImage(AOwner) {}
   // Builds the control's surfaces on the engine's display; called once by the engine's start.
   virtual void CreateSurfaces(TVorn2dEngine* Engine) = 0;
+  // Draws the control onto the back buffer; the world calls it each frame while IsVisible.
+  virtual void Draw() = 0;
   bool IsVisible = true;
   TRect FBounds{};  // hit rectangle in the control's own coordinates, edges included
   TVorn2dEngine* FEngine = nullptr;

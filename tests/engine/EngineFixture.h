@@ -17,16 +17,16 @@
 
 namespace engine_test {
 
+// Records the frames the engine runs instead of running the world's own update.
 class TRecordingWorld : public TVornGameWorld {
  public:
+  TRecordingWorld() : TVornGameWorld(0, nullptr, 0, 0, 15000, 3000) {}
   bool UpdateFrame(uint32_t Tick) override {
     Ticks.push_back(Tick);
     return Answer;
   }
-  void ShiftTimes(uint32_t Delta) override { Shifts.push_back(Delta); }
   bool Answer = true;
   std::vector<uint32_t> Ticks;
-  std::vector<uint32_t> Shifts;
 };
 
 class TEngineForm : public TForm {

@@ -118,10 +118,10 @@ TEST_F(EngineTest, PauseStopsFramesAndResumeShiftsTheWorldsTimes) {
   const uint32_t pausedAt = GetTickCount();
   for (int i = 0; i < 320; ++i) Frame();  // 5 s
   EXPECT_EQ(world.Ticks.size(), 1u);
+  const uint32_t lastTime = world.LastTime;
   engine_->Resume();
-  ASSERT_EQ(world.Shifts.size(), 1u);
-  EXPECT_EQ(world.Shifts[0], GetTickCount() - pausedAt);
-  EXPECT_EQ(world.Shifts[0], 5000u);
+  EXPECT_EQ(world.LastTime - lastTime, GetTickCount() - pausedAt) << "times shifted by the pause";
+  EXPECT_EQ(world.LastTime - lastTime, 5000u);
   Frame();
   EXPECT_EQ(world.Ticks.size(), 2u);
   engine_->Stop();

@@ -14,6 +14,7 @@ class TTestButton : public TVornButton {
     FEngine = Engine;
     FBounds = Rect(0, 0, Width() - 1, Height() - 1);
   }
+  void Draw() override {}
 };
 
 class TTestEdit : public TVornEdit {
@@ -23,6 +24,7 @@ class TTestEdit : public TVornEdit {
     FEngine = Engine;
     FBounds = Rect(0, 0, 40, 20);
   }
+  void Draw() override {}
   void HandleKeys() override {
     ++Calls;
     EscapeSeen = FEngine->FKeys[1];

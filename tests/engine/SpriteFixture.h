@@ -12,10 +12,10 @@
 
 namespace engine_test {
 
+// A world that holds sprites and objects; the tests drive it step by step.
 class TPlainWorld : public TVornGameWorld {
  public:
-  bool UpdateFrame(uint32_t) override { return true; }
-  void ShiftTimes(uint32_t) override {}
+  TPlainWorld() : TVornGameWorld(0, nullptr, 0, 0, 15000, 3000) {}
 };
 
 class SpriteTest : public EngineTest {

@@ -1,0 +1,300 @@
+// The world's operations, its frame update and its record in the object stream.
+#include "engine/GameWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/EngineClasses.h"
+#include "engine/Particles.h"
+#include "engine/Tables.h"
+#include "engine/TextSurface.h"
+#include "engine/Vorn2dEngine.h"
+
+namespace {
+
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+int32_t Normalised(int32_t angle) {
+  while (angle >= 360) angle -= 360;
+  while (angle < 0) angle += 360;
+  return angle;
+}
+
+bool Expired(const TVornGameObject& o, uint32_t now) {
+  return o.ExpiryTime != 0 && o.ExpiryTime <= static_cast<int32_t>(now);
+}
+
+}  // namespace
+
+TVornGameWorld::TVornGameWorld(uint32_t Time, TVorn2dEngine* AEngine, int32_t AMinX,
+                               int32_t AMinY, int32_t AMaxX, int32_t AMaxY)
+    : LastTime(Time), MinX(AMinX), MinY(AMinY), MaxX(AMaxX), MaxY(AMaxY), Engine(AEngine) {
+  TypeId = kTypeId;
+  Version = FormatVersion;
+}
+
+TVornGameWorld::TVornGameWorld(TVorn2dEngine* AEngine, int32_t ATypeId, int32_t ObjectTypeId,
+                               TVornGameObjectClass ObjectClass) {
+  TypeId = ATypeId;
+  ReadHeader();
+  Engine = AEngine;
+  Map = Engine != nullptr ? Engine->Map() : nullptr;
+  LastTime = GetTickCount();
+  ReadInteger(MaxX);
+  ReadInteger(MaxY);
+  ReadInteger(MinX);
+  ReadInteger(MinY);
+  ReadInteger(CameraX);
+  ReadInteger(CameraY);
+  int32_t sprites = 0;
+  ReadInteger(sprites);
+  for (int32_t i = 0; i < sprites && ObjectStream() != nullptr; ++i) {
+    std::string fileName;
+    int32_t frameCount = 0, angleStep = 0;
+    bool rotatable = false;
+    ReadString(fileName);
+    ReadInteger(frameCount);
+    ReadBoolean(rotatable);
+    ReadInteger(angleStep);
+    AddSprite(fileName, frameCount, rotatable, angleStep);
+  }
+  int32_t objects = 0, backObjects = 0;
+  ReadInteger(objects);
+  ReadInteger(backObjects);
+  // Counts come from outside: grow with what is really read instead of trusting them up front.
+  for (int32_t i = 0; i < objects && ObjectStream() != nullptr; ++i) {
+    Objects.push_back(ObjectClass(ObjectTypeId, this));
+  }
+  for (int32_t i = 0; i < backObjects && ObjectStream() != nullptr; ++i) {
+    BackObjects.push_back(ObjectClass(ObjectTypeId, this));
+  }
+}
+
+// Objects go before the sprites they share.
+TVornGameWorld::~TVornGameWorld() {
+  Objects.clear();
+  BackObjects.clear();
+  Texts.clear();
+  Sprites.clear();
+}
+
+void TVornGameWorld::SaveToStream() {
+  SaveHeader();
+  WriteInteger(MaxX);
+  WriteInteger(MaxY);
+  WriteInteger(MinX);
+  WriteInteger(MinY);
+  WriteInteger(CameraX);
+  WriteInteger(CameraY);
+  WriteInteger(SpriteCount());
+  for (const auto& sprite : Sprites) {
+    WriteString(sprite->FFileName);
+    WriteInteger(sprite->FFrameCount);
+    WriteBoolean(sprite->FRotatable);
+    WriteInteger(sprite->FRotationStep);
+  }
+  WriteInteger(ObjectCount());
+  WriteInteger(BackCount());
+  for (const auto& object : Objects) object->SaveToStream();
+  for (const auto& object : BackObjects) object->SaveToStream();
+}
+
+void TVornGameWorld::AddSprite(const std::string& FileName, int32_t FrameCount, bool Rotatable,
+                               int32_t AngleStep) {
+  Sprites.push_back(std::make_unique<TVornSprite>(FileName, Engine, FrameCount, Rotatable,
+                                                  AngleStep));
+}
+
+int32_t TVornGameWorld::IndexOfSprite(const TVornSprite* Sprite) const {
+  if (Sprite == nullptr) return -1;
+  for (size_t i = 0; i < Sprites.size(); ++i) {
+    if (Sprites[i].get() == Sprite) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void TVornGameWorld::AddObj(bool ToObjects, int32_t Kind, int32_t X, int32_t Y, int32_t Speed,
+                            int32_t SpriteIndex, int32_t Health, int32_t ExplosionSprite,
+                            int32_t ExpiryTime) {
+  if (SpriteIndex < 0 || SpriteIndex >= SpriteCount()) {
+    TVorn2dEngine::RaiseDDError(SpriteIndex, "AddObj");
+  }
+  auto object = std::make_unique<TVornGameObject>(
+      Kind, X, Y, Speed, Sprites[static_cast<size_t>(SpriteIndex)].get(), ExplosionSprite,
+      ExpiryTime);
+  object->World = this;
+  object->Health = object->MaxHealth = Health;
+  if (object->Sprite != nullptr && object->Sprite->FRotatable) object->Sprite->Rotate(0);
+  (ToObjects ? Objects : BackObjects).push_back(std::move(object));
+}
+
+void TVornGameWorld::DeleteObj(bool FromObjects, int32_t AIndex) {
+  auto& layer = FromObjects ? Objects : BackObjects;
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(layer.size())) return;
+  if (FromObjects) {
+    const TVornGameObject& object = *layer[static_cast<size_t>(AIndex)];
+    if (object.ExplosionSprite != -1) {
+      AddObj(false, 0, object.X, object.Y, 0, object.ExplosionSprite, 0, -1,
+             static_cast<int32_t>(GetTickCount()) + 500);
+    }
+  }
+  layer.erase(layer.begin() + AIndex);
+}
+
+void TVornGameWorld::AddText(const std::string& Text, TColor Color, int32_t X, int32_t Y) {
+  Texts.push_back(std::make_unique<TVornTextSurface>(Engine, Text, nullptr, Color, X, Y));
+}
+
+void TVornGameWorld::ShiftTimes(uint32_t Delta) {
+  const int32_t delta = static_cast<int32_t>(Delta);
+  for (auto* layer : {&BackObjects, &Objects}) {
+    for (const auto& object : *layer) {
+      if (object->ExpiryTime > 0) object->ExpiryTime += delta;
+      object->FireTime += delta;
+    }
+  }
+  LastTime += Delta;
+}
+
+void TVornGameWorld::SetDestination(int32_t AIndex, int32_t X, int32_t Y) {
+  if (AIndex < 0 || AIndex >= ObjectCount()) return;
+  Objects[static_cast<size_t>(AIndex)]->SetDestination(X, Y);
+}
+
+void TVornGameWorld::MoveForward(int32_t AIndex, int32_t Distance) {
+  if (AIndex < 0 || AIndex >= ObjectCount()) return;
+  const TVornGameObject& o = *Objects[static_cast<size_t>(AIndex)];
+  const size_t h = static_cast<size_t>(std::clamp(o.Heading, 0, 360));
+  SetDestination(AIndex, o.X + Round(Distance * static_cast<double>(SinTable[h])),
+                 o.Y - Round(Distance * static_cast<double>(CosTable[h])));
+}
+
+void TVornGameWorld::JumpToDestination(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= ObjectCount()) return;
+  TVornGameObject& o = *Objects[static_cast<size_t>(AIndex)];
+  o.X = o.DestX;
+  o.Y = o.DestY;
+  o.Arrived = true;
+}
+
+void TVornGameWorld::ApplyHeading(TVornGameObject& O, bool Halt) {
+  O.Heading = Normalised(O.Heading);
+  if (O.Sprite != nullptr) O.Sprite->Rotate(O.Heading);
+  if (O.Arrived) return;
+  if (Halt) {
+    O.Stop();
+    return;
+  }
+  const int64_t dx = static_cast<int64_t>(O.DestX) - O.X, dy = static_cast<int64_t>(O.DestY) - O.Y;
+  O.MoveForward(Round(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
+}
+
+void TVornGameWorld::Turn(int32_t AIndex, int32_t Delta, bool Halt) {
+  if (AIndex < 0 || AIndex >= ObjectCount()) return;
+  TVornGameObject& o = *Objects[static_cast<size_t>(AIndex)];
+  o.Heading += Delta;
+  ApplyHeading(o, Halt);
+}
+
+void TVornGameWorld::SetHeading(int32_t AIndex, int32_t Angle, bool Halt) {
+  if (AIndex < 0 || AIndex >= ObjectCount()) return;
+  TVornGameObject& o = *Objects[static_cast<size_t>(AIndex)];
+  if (Angle == o.Heading) return;
+  o.Heading = Angle;
+  ApplyHeading(o, Halt);
+}
+
+void TVornGameWorld::TurnTowards(int32_t AIndex, int32_t Target) {
+  if (AIndex < 0 || AIndex >= ObjectCount() || Target < 0 || Target >= ObjectCount()) return;
+  const TVornGameObject& a = *Objects[static_cast<size_t>(AIndex)];
+  const TVornGameObject& t = *Objects[static_cast<size_t>(Target)];
+  int32_t angle;
+  if (a.Y == t.Y) {
+    angle = t.X >= a.X ? 90 : 270;
+  } else {
+    const double ratio = static_cast<double>(t.X - a.X) / static_cast<double>(t.Y - a.Y);
+    angle = 180 - Round(std::atan(ratio) / M_PI * 180.0);
+    if (t.Y < a.Y) angle -= 180;
+  }
+  SetHeading(AIndex, Normalised(angle), false);
+}
+
+bool TVornGameWorld::UpdateFrame(uint32_t Now) {
+  // 1, 2: the background layer expires and is drawn.
+  for (int32_t i = 0; i < BackCount();) {
+    if (Expired(*BackObjects[static_cast<size_t>(i)], Now)) {
+      DeleteObj(false, i);
+    } else {
+      ++i;
+    }
+  }
+  for (const auto& object : BackObjects) object->AnimateAndDraw(Now);
+
+  // 3: particle procedures, last to first.
+  for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
+    if (i >= ObjectCount()) continue;  // a procedure may have removed objects
+    auto* particle = dynamic_cast<TVornParticle*>(Objects[static_cast<size_t>(i)].get());
+    if (particle == nullptr || particle->Callback == nullptr) continue;
+    if (static_cast<int32_t>(Now - particle->LastCall) > particle->Period) {
+      particle->Callback(particle);
+      particle->LastCall = Now;
+    }
+  }
+
+  // 4: movement toward the destinations, and the camera following marked objects.
+  const int32_t viewWidth = Engine != nullptr ? Engine->Width() : 0;
+  const int32_t viewHeight = Engine != nullptr ? Engine->Height() : 0;
+  for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
+    TVornGameObject& o = *Objects[static_cast<size_t>(i)];
+    if (!o.Arrived) {
+      const float step = static_cast<float>(static_cast<int64_t>(Now - LastTime) * o.Speed) / 100.0f;
+      const int64_t dx = static_cast<int64_t>(o.DestX) - o.X, dy = static_cast<int64_t>(o.DestY) - o.Y;
+      const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      if (distance == 0.0f) {
+        // Standing on the destination without having arrived: it has arrived.
+        o.Arrived = true;
+      } else {
+        const float ux = static_cast<float>(dx) / distance, uy = static_cast<float>(dy) / distance;
+        const int32_t nx = Round(static_cast<float>(o.X) + ux * step);
+        const int32_t ny = Round(static_cast<float>(o.Y) + uy * step);
+        o.X = o.X < o.DestX ? std::min(nx, o.DestX) : std::max(nx, o.DestX);
+        o.Y = o.Y < o.DestY ? std::min(ny, o.DestY) : std::max(ny, o.DestY);
+      }
+    }
+    o.Arrived = o.Arrived || (o.X == o.DestX && o.Y == o.DestY);
+    if (o.FollowCamera) {
+      const int32_t m = CameraMargin;
+      const int32_t sw = o.Sprite != nullptr ? o.Sprite->FWidth : 0;
+      const int32_t sh = o.Sprite != nullptr ? o.Sprite->FHeight : 0;
+      if (CameraX + m > o.X) CameraX = std::max(MinX, o.X - m);
+      if (CameraY + m > o.Y) CameraY = std::max(MinY, o.Y - m);
+      if (CameraX + viewWidth - sw - m < o.X) CameraX = std::min(MaxX - viewWidth, o.X + m + sw - viewWidth);
+      if (CameraY + viewHeight - sh - m < o.Y) CameraY = std::min(MaxY - viewHeight, o.Y + m + sh - viewHeight);
+    }
+  }
+
+  // 5: drawing, last to first, so index 0 is on top.
+  for (int32_t i = ObjectCount() - 1; i >= 0; --i) Objects[static_cast<size_t>(i)]->AnimateAndDraw(Now);
+
+  // 6: the moving layer expires, leaving no explosion.
+  for (int32_t i = 0; i < ObjectCount();) {
+    TVornGameObject& o = *Objects[static_cast<size_t>(i)];
+    if (o.ExpiryTime > 0 && o.ExpiryTime <= static_cast<int32_t>(Now)) {
+      o.ExplosionSprite = -1;
+      DeleteObj(true, i);
+    } else {
+      ++i;
+    }
+  }
+
+  // 7, 8: texts, then the overlay controls.
+  for (const auto& text : Texts) text->Draw();
+  if (Engine != nullptr) {
+    for (int i = 0; i < Engine->ControlCount(); ++i) {
+      auto* control = dynamic_cast<TVornStatic*>(Engine->Controls(i));
+      if (control != nullptr && control->IsVisible) control->Draw();
+    }
+  }
+  LastTime = Now;
+  return true;
+}

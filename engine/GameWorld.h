@@ -1,0 +1,68 @@
+// TVornGameWorld: everything the engine moves and draws — the sprites loaded for the game, a
+// moving and a background layer of objects, text messages, the bounds and the camera — and the
+// per-frame update that expires, steers, moves, follows, animates and draws them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/BasaltBase.h"
+#include "engine/GameObject.h"
+#include "engine/Sprite.h"
+
+class TVorn2dEngine;
+class TVornMap;
+class TVornTextSurface;
+
+class TVornGameWorld : public TBasaltObject {
+ public:
+  static constexpr int32_t kTypeId = 2;
+  static constexpr int32_t CameraMargin = 75;
+
+  TVornGameWorld(uint32_t Time, TVorn2dEngine* Engine, int32_t MinX, int32_t MinY, int32_t MaxX,
+                 int32_t MaxY);
+  // Reads a world from the object stream, its objects through ObjectClass.
+  TVornGameWorld(TVorn2dEngine* Engine, int32_t TypeId, int32_t ObjectTypeId,
+                 TVornGameObjectClass ObjectClass);
+  ~TVornGameWorld() override;
+
+  virtual void SaveToStream();
+  // One frame at tick Now; True: present the frame.
+  virtual bool UpdateFrame(uint32_t Now);
+
+  void AddSprite(const std::string& FileName, int32_t FrameCount, bool Rotatable,
+                 int32_t AngleStep);
+  int32_t IndexOfSprite(const TVornSprite* Sprite) const;
+  void AddObj(bool ToObjects, int32_t Kind, int32_t X, int32_t Y, int32_t Speed,
+              int32_t SpriteIndex, int32_t Health, int32_t ExplosionSprite, int32_t ExpiryTime);
+  void DeleteObj(bool FromObjects, int32_t Index);
+  void AddText(const std::string& Text, TColor Color, int32_t X, int32_t Y);
+  void ShiftTimes(uint32_t Delta);
+  void SetDestination(int32_t Index, int32_t X, int32_t Y);
+  void MoveForward(int32_t Index, int32_t Distance);
+  void JumpToDestination(int32_t Index);
+  void Turn(int32_t Index, int32_t Delta, bool Halt);
+  void SetHeading(int32_t Index, int32_t Angle, bool Halt);
+  void TurnTowards(int32_t Index, int32_t Target);
+
+  int32_t SpriteCount() const { return static_cast<int32_t>(Sprites.size()); }
+  int32_t ObjectCount() const { return static_cast<int32_t>(Objects.size()); }
+  int32_t BackCount() const { return static_cast<int32_t>(BackObjects.size()); }
+  int32_t TextCount() const { return static_cast<int32_t>(Texts.size()); }
+
+  uint32_t LastTime = 0;
+  int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  int32_t CameraX = 0, CameraY = 0;
+  std::vector<std::unique_ptr<TVornSprite>> Sprites;
+  std::vector<std::unique_ptr<TVornGameObject>> Objects;      // moving layer; 0 drawn on top
+  std::vector<std::unique_ptr<TVornGameObject>> BackObjects;  // background layer
+  std::vector<std::unique_ptr<TVornTextSurface>> Texts;
+  TVorn2dEngine* Engine = nullptr;
+  TVornMap* Map = nullptr;
+
+ private:
+  // Brings the object's heading into 0 .. 359, turns its sprite and re-aims or halts it.
+  void ApplyHeading(TVornGameObject& Object, bool Halt);
+};

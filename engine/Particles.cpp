@@ -1,0 +1,75 @@
+// Particle bursts and the wandering procedure.
+#include "engine/Particles.h"
+
+#include <cmath>
+
+#include "engine/GameWorld.h"
+#include "engine/Random.h"
+#include "engine/Tables.h"
+#include "engine/Vorn2dEngine.h"
+
+namespace {
+
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+double Table(const std::array<float, kTrigTableSize>& table, int32_t angle) {
+  return static_cast<double>(table[static_cast<size_t>(angle)]);
+}
+
+}  // namespace
+
+TVornParticle::TVornParticle(TVornParticleProc ACallback, int32_t ATag, int32_t APeriod,
+                             int32_t AKind, int32_t AX, int32_t AY, int32_t ASpeed,
+                             TVornSprite* ASprite, int32_t AExplosionSprite, int32_t AExpiryTime)
+    : TVornGameObject(AKind, AX, AY, ASpeed, ASprite, AExplosionSprite, AExpiryTime),
+      Tag(ATag),
+      Period(APeriod),
+      LastCall(GetTickCount()),
+      Callback(ACallback) {
+  Health = 10;
+}
+
+void EmitParticles(TVornGameWorld* World, int32_t Count, TVornParticleProc Callback, uint8_t Mode,
+                   int32_t Direction, int32_t Spread, int32_t Radius, TVornSprite* Sprite, int32_t X,
+                   int32_t Y, int32_t Speed, int32_t ExpiryTime, int32_t Tag, int32_t Period) {
+  if (Count <= 0 || (Mode != 0 && Mode != 1 && Mode != 3)) return;
+  for (int32_t i = 0; i < Count; ++i) {
+    int32_t a = 0, px = X, py = Y;
+    if (Mode == 0) {
+      a = Random(360);
+      const int32_t r = Radius + Random(Spread - Radius);
+      px = X + Round(r * Table(CosTable, a));
+      py = Y + Round(r * Table(SinTable, a));
+    } else if (Mode == 1) {
+      a = Direction + Random(Spread) - Spread / 2;
+      if (a < 0) a += 360;
+      if (a > 360) a -= 360;
+      // Outside 0 .. 360 only when the caller broke the direction and spread limits: no table
+      // entry exists for such an angle.
+      if (a < 0 || a > 360) continue;
+      const int32_t r = Random(Radius) + Radius / 2;
+      px = X + Round(r * Table(SinTable, a));
+      py = Y + Round(r * Table(CosTable, a));
+    } else {
+      a = Random(360);
+      const int32_t r = Random(Spread);
+      px = X + Round(r * Table(CosTable, a));
+      py = Y + Round(r * Table(SinTable, a));
+    }
+    auto particle =
+        std::make_unique<TVornParticle>(Callback, Tag, Period, -1, px, py, Speed, Sprite, -1,
+                                        ExpiryTime);
+    particle->Heading = a;
+    particle->World = World;
+    World->Objects.push_back(std::move(particle));
+    World->MoveForward(World->ObjectCount() - 1, 40);
+  }
+}
+
+void WanderParticle(TVornParticle* Particle) {
+  int32_t heading = Particle->Heading + Random(21) - 10;
+  if (heading < 0) heading += 360;
+  if (heading > 360) heading -= 360;
+  Particle->Heading = heading;
+  Particle->MoveForward(80);
+}

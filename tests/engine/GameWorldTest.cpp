@@ -1,0 +1,337 @@
+// The world: movement toward destinations, the camera, deletion with explosions and expiry,
+// adding with a bad sprite, turning and aiming, shifting times, drawing order, the record.
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/Particles.h"
+#include "engine/Random.h"
+#include "tests/engine/SpriteFixture.h"
+
+namespace engine_test {
+namespace {
+
+class GameWorldTest : public SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    BasaltBaseInitialization();
+    world = std::make_unique<TVornGameWorld>(GetTickCount(), engine_, 0, 0, 15000, 3000);
+    WriteStrip("block.bmp", 20, 10, pf24bit, ColumnColour);
+    WriteStrip("red.bmp", 10, 10, pf24bit,
+               [](int x, int y) { return x == 0 && y == 0 ? RGB(0, 0, 0) : RGB(255, 0, 0); });
+    WriteStrip("green.bmp", 10, 10, pf24bit,
+               [](int x, int y) { return x == 0 && y == 0 ? RGB(0, 0, 0) : RGB(0, 255, 0); });
+    world->AddSprite("block.bmp", 2, false, 10);
+    world->AddSprite("red.bmp", 1, false, 10);
+    world->AddSprite("green.bmp", 1, true, 5);
+    WriteStrip("wide.bmp", 64, 32, pf24bit, ColumnColour);
+    world->AddSprite("wide.bmp", 2, false, 10);
+  }
+  TVornGameObject& Obj(int i) { return *world->Objects[static_cast<size_t>(i)]; }
+  std::unique_ptr<TVornGameWorld> world;
+};
+
+TEST_F(GameWorldTest, MovementArrivesWithoutPassingTheDestination) {
+  world->AddObj(true, 1, 0, 0, 30, 0, 10, -1, 0);
+  world->SetDestination(0, 3, 4);
+  world->LastTime = 1000;
+  world->UpdateFrame(1020);  // step 6 pixels: round(3.6) = 4 capped to 3, round(4.8) = 5 to 4
+  EXPECT_EQ(Obj(0).X, 3);
+  EXPECT_EQ(Obj(0).Y, 4);
+  EXPECT_TRUE(Obj(0).Arrived);
+
+  world->AddObj(true, 1, 100, 100, 0, 0, 10, -1, 0);
+  world->SetDestination(1, 200, 100);
+  world->UpdateFrame(world->LastTime + 1000);
+  EXPECT_EQ(Obj(1).X, 100) << "speed 0 stays";
+  EXPECT_FALSE(Obj(1).Arrived);
+
+  // At its destination without having arrived: it arrives, nothing divides by zero.
+  Obj(1).Arrived = false;
+  Obj(1).DestX = Obj(1).X;
+  world->UpdateFrame(world->LastTime + 20);
+  EXPECT_TRUE(Obj(1).Arrived);
+}
+
+TEST_F(GameWorldTest, CameraFollowsWithItsMargin) {
+  struct Case {
+    int cameraX, cameraY;
+    int x, y;
+    int sprite;
+    int expectX, expectY;
+  };
+  // Sprite 3's bitmap is 64 wide (two frames of 32) and 32 high; sprite 1 is 10 x 10.
+  const Case cases[] = {
+      {1000, 1000, 1050, 1200, 1, 975, 1000},   // within the left margin
+      {1000, 1000, 1700, 1200, 3, 1039, 1000},  // the whole bitmap's width counts
+      {1000, 1100, 1200, 2990, 3, 1000, 2400},  // held at the bottom bound, not 2497
+  };
+  for (const Case& c : cases) {
+    world->Objects.clear();
+    world->AddObj(true, 1, c.x, c.y, 0, c.sprite, 10, -1, 0);
+    Obj(0).FollowCamera = true;
+    world->CameraX = c.cameraX;
+    world->CameraY = c.cameraY;
+    world->UpdateFrame(world->LastTime + 16);
+    EXPECT_EQ(world->CameraX, c.expectX) << c.x << "," << c.y;
+    EXPECT_EQ(world->CameraY, c.expectY) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(GameWorldTest, DeletionLeavesAnExplosionForHalfASecondAndExpiryLeavesNone) {
+  world->AddObj(true, 1, 50, 60, 0, 0, 10, 1, 0);
+  world->AddObj(true, 2, 70, 80, 0, 0, 10, 1, 0);
+  world->DeleteObj(true, 0);
+  ASSERT_EQ(world->ObjectCount(), 1);
+  EXPECT_EQ(Obj(0).Kind, 2) << "the later object moved down";
+  ASSERT_EQ(world->BackCount(), 1);
+  const TVornGameObject& bang = *world->BackObjects[0];
+  EXPECT_EQ(bang.Kind, 0);
+  EXPECT_EQ(bang.X, 50);
+  EXPECT_EQ(bang.Y, 60);
+  EXPECT_EQ(bang.Sprite, world->Sprites[1].get());
+  EXPECT_EQ(bang.ExplosionSprite, -1);
+  const uint32_t due = static_cast<uint32_t>(bang.ExpiryTime);
+  EXPECT_EQ(due, GetTickCount() + 500);
+  world->UpdateFrame(due - 1);
+  EXPECT_EQ(world->BackCount(), 1);
+  world->UpdateFrame(due);
+  EXPECT_EQ(world->BackCount(), 0);
+
+  Obj(0).ExpiryTime = static_cast<int32_t>(world->LastTime) + 10;
+  world->UpdateFrame(world->LastTime + 10);
+  EXPECT_EQ(world->ObjectCount(), 0);
+  EXPECT_EQ(world->BackCount(), 0) << "an expiring object leaves no explosion";
+}
+
+TEST_F(GameWorldTest, AddObjWithABadSpriteIndexRaisesAndAddsNothing) {
+  for (int bad : {4, -1}) {  // SpriteCount and below 0
+    try {
+      world->AddObj(true, 1, 0, 0, 0, bad, 10, -1, 0);
+      FAIL();
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "AddObj: Unrecognized Error");
+    }
+  }
+  EXPECT_EQ(world->ObjectCount(), 0);
+}
+
+TEST_F(GameWorldTest, TurnTowardsTheFiveDirections) {
+  world->AddObj(true, 1, 1000, 1000, 0, 0, 10, -1, 0);
+  world->AddObj(true, 2, 0, 0, 0, 0, 10, -1, 0);
+  struct Case {
+    int x, y, heading;
+  };
+  const Case cases[] = {{1000, 900, 0},    {1100, 1000, 90}, {1000, 1000, 90},
+                        {1000, 1100, 180}, {900, 1000, 270}, {1010, 990, 45}};
+  for (const Case& c : cases) {
+    Obj(1).X = c.x;
+    Obj(1).Y = c.y;
+    Obj(0).Heading = 7;  // something else, so the turn is made
+    world->TurnTowards(0, 1);
+    EXPECT_EQ(Obj(0).Heading, c.heading) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(GameWorldTest, TurningWrapsAndReaimsOrHalts) {
+  world->AddObj(true, 1, 1000, 1000, 30, 2, 10, -1, 0);
+  Obj(0).Heading = 5;
+  world->Turn(0, -10, false);
+  EXPECT_EQ(Obj(0).Heading, 355);
+  world->Turn(0, 370, false);
+  EXPECT_EQ(Obj(0).Heading, 5);
+  // Re-aimed: the remaining distance along the new heading.
+  Obj(0).Heading = 0;
+  world->MoveForward(0, 100);
+  ASSERT_EQ(Obj(0).DestY, 900);
+  world->Turn(0, 90, false);
+  EXPECT_EQ(Obj(0).DestX, 1100);
+  EXPECT_EQ(Obj(0).DestY, 1000);
+  world->Turn(0, 90, true);
+  EXPECT_TRUE(Obj(0).Arrived);
+  EXPECT_EQ(Obj(0).DestX, 1000);
+  // The same heading again: no rotation, no new destination.
+  world->MoveForward(0, 50);
+  const int destX = Obj(0).DestX, destY = Obj(0).DestY;
+  Obj(0).Sprite->SetMaskAt(1, 1, 1);
+  world->SetHeading(0, Obj(0).Heading, true);
+  EXPECT_EQ(Obj(0).DestX, destX);
+  EXPECT_EQ(Obj(0).DestY, destY);
+  EXPECT_EQ(Obj(0).Sprite->MaskAt(1, 1), 1) << "the sprite was not rotated";
+  world->SetHeading(0, -90, false);
+  EXPECT_EQ(Obj(0).Heading, 270);
+}
+
+TEST_F(GameWorldTest, ShiftTimesMovesExpiryAndFireTimesOnly) {
+  world->AddObj(true, 1, 0, 0, 0, 0, 10, -1, 0);
+  world->AddObj(false, 1, 0, 0, 0, 0, 10, -1, 7000);
+  Obj(0).FrameTime = 123;
+  const int32_t fire = Obj(0).FireTime;
+  const uint32_t last = world->LastTime;
+  world->ShiftTimes(5000);
+  EXPECT_EQ(Obj(0).ExpiryTime, 0);
+  EXPECT_EQ(world->BackObjects[0]->ExpiryTime, 12000);
+  EXPECT_EQ(Obj(0).FireTime, fire + 5000);
+  EXPECT_EQ(Obj(0).FrameTime, 123);
+  EXPECT_EQ(world->LastTime, last + 5000);
+}
+
+TEST_F(GameWorldTest, IndexZeroIsDrawnOnTopAndTheBackgroundUnderneath) {
+  world->AddObj(true, 1, 100, 100, 0, 1, 10, -1, 0);   // red, index 0
+  world->AddObj(true, 1, 100, 100, 0, 2, 10, -1, 0);   // green, index 1
+  world->AddObj(false, 1, 95, 95, 0, 0, 10, -1, 0);    // background block
+  ClearBack();
+  world->UpdateFrame(world->LastTime + 16);
+  EXPECT_EQ(Back(105, 105), 0x00FF0000u) << "index 0 last, on top";
+  EXPECT_EQ(Back(96, 96), 0x000101C8u) << "the background shows around them";
+}
+
+TEST_F(GameWorldTest, RecordRoundTrip) {
+  world->CameraX = 1234;
+  world->CameraY = 567;
+  world->AddObj(true, 1, 10, 20, 30, 2, 50, 1, 0);
+  world->AddObj(true, 2, 40, 50, 30, 1, 5, -1, 0);
+  world->AddObj(false, 3, 60, 70, 0, 0, 1, -1, 0);
+  Obj(0).Heading = 90;
+  Obj(0).Sprite->Rotate(90);
+  OpenStream("world.bin");
+  world->SaveToStream();
+  CloseStream();
+  OpenStreamForReading("world.bin");
+  TVornGameWorld back(engine_, 2, 1, &TVornGameObject::CreateFromStream);
+  CloseStream();
+  EXPECT_EQ(back.MinX, 0);
+  EXPECT_EQ(back.MaxX, 15000);
+  EXPECT_EQ(back.MaxY, 3000);
+  EXPECT_EQ(back.CameraX, 1234);
+  EXPECT_EQ(back.CameraY, 567);
+  ASSERT_EQ(back.SpriteCount(), 4);
+  EXPECT_EQ(back.Sprites[2]->FFileName, "green.bmp");
+  EXPECT_TRUE(back.Sprites[2]->FRotatable);
+  EXPECT_EQ(back.Sprites[0]->FFrameCount, 2);
+  ASSERT_EQ(back.ObjectCount(), 2);
+  ASSERT_EQ(back.BackCount(), 1);
+  EXPECT_EQ(back.Objects[1]->Kind, 2);
+  EXPECT_EQ(back.Objects[1]->Sprite, back.Sprites[1].get());
+  EXPECT_EQ(back.Objects[0]->Sprite->FSource, back.Sprites[2].get());
+  EXPECT_EQ(back.BackObjects[0]->Y, 70);
+  EXPECT_EQ(back.TextCount(), 0);
+}
+
+// --- Particles -------------------------------------------------------------------------------
+
+class ParticleTest : public GameWorldTest {
+ protected:
+  void SetUp() override {
+    GameWorldTest::SetUp();
+    RandSeed(12345);
+  }
+  TVornParticle& Particle(int i) { return dynamic_cast<TVornParticle&>(Obj(i)); }
+  static double Distance(const TVornGameObject& o, int x, int y) {
+    return std::hypot(o.X - x, o.Y - y);
+  }
+};
+
+TEST_F(ParticleTest, ModesPlaceTheBurstWithinItsRadii) {
+  EmitParticles(world.get(), 0, WanderParticle, 0, 0, 40, 10, world->Sprites[1].get(), 5000, 1500,
+                40, 0, 0, 50);
+  EXPECT_EQ(world->ObjectCount(), 0);
+  EmitParticles(world.get(), 300, WanderParticle, 0, 0, 40, 10, world->Sprites[1].get(), 5000,
+                1500, 40, 0, 0, 50);
+  ASSERT_EQ(world->ObjectCount(), 300);
+  for (int i = 0; i < 300; ++i) {
+    const double d = Distance(Obj(i), 5000, 1500);
+    EXPECT_GE(d, 10 - 1.5);
+    EXPECT_LE(d, 39 + 1.5);
+    EXPECT_EQ(Obj(i).Kind, -1);
+    EXPECT_EQ(Obj(i).Health, 10);
+    EXPECT_FALSE(Obj(i).Arrived) << "aimed 40 pixels ahead";
+  }
+  world->Objects.clear();
+  EmitParticles(world.get(), 50, WanderParticle, 3, 0, 1, 0, world->Sprites[1].get(), 5000, 1500,
+                40, 0, 0, 50);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(Obj(i).X, 5000);
+    EXPECT_EQ(Obj(i).Y, 1500);
+  }
+  world->Objects.clear();
+  EmitParticles(world.get(), 50, WanderParticle, 2, 0, 10, 5, world->Sprites[1].get(), 5000, 1500,
+                40, 0, 0, 50);
+  EXPECT_EQ(world->ObjectCount(), 0) << "no placement for mode 2";
+}
+
+TEST_F(ParticleTest, ConeAnglesWrapAroundNorth) {
+  EmitParticles(world.get(), 500, WanderParticle, 1, 350, 50, 120, world->Sprites[1].get(), 5000,
+                1500, 50, 0, 0, 50);
+  bool sawHigh = false, sawLow = false;
+  for (int i = 0; i < world->ObjectCount(); ++i) {
+    const int a = Obj(i).Heading;
+    EXPECT_TRUE((a >= 325 && a <= 360) || (a >= 1 && a <= 14)) << a;
+    sawHigh = sawHigh || a >= 325;
+    sawLow = sawLow || a <= 14;
+    const double d = Distance(Obj(i), 5000, 1500);
+    EXPECT_GE(d, 60 - 1.5);
+    EXPECT_LE(d, 179 + 1.5);
+  }
+  EXPECT_TRUE(sawHigh && sawLow);
+}
+
+TEST_F(ParticleTest, WanderCorrectsTheHeading) {
+  EmitParticles(world.get(), 1, WanderParticle, 3, 0, 1, 0, world->Sprites[1].get(), 5000, 1500,
+                40, 0, 0, 50);
+  TVornParticle& p = Particle(0);
+  // Find seeds whose next Random(21) gives the wanted change, then check the correction.
+  auto seedFor = [](int change) {
+    for (uint32_t seed = 0;; ++seed) {
+      RandSeed(seed);
+      if (Random(21) - 10 == change) return seed;
+    }
+  };
+  struct Case {
+    int heading, change, expected;
+  };
+  const Case cases[] = {{355, 10, 5}, {5, -10, 355}, {352, 8, 360}, {100, 0, 100}};
+  for (const Case& c : cases) {
+    p.Heading = c.heading;
+    RandSeed(seedFor(c.change));
+    WanderParticle(&p);
+    EXPECT_EQ(p.Heading, c.expected) << c.heading << " + " << c.change;
+  }
+}
+
+TEST_F(ParticleTest, FirstCallbackComesAfterThePeriod) {
+  static int calls;
+  calls = 0;
+  auto count = [](TVornParticle*) { ++calls; };
+  const uint32_t t = GetTickCount();
+  EmitParticles(world.get(), 1, count, 3, 0, 1, 0, world->Sprites[1].get(), 5000, 1500, 40, 0,
+                0, 50);
+  world->UpdateFrame(t + 50);
+  EXPECT_EQ(calls, 0);
+  world->UpdateFrame(t + 51);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Particle(0).LastCall, t + 51);
+  world->UpdateFrame(t + 90);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(RandomTest, RangeAndRepeatability) {
+  EXPECT_EQ(Random(0), 0);
+  EXPECT_EQ(Random(-5), 0);
+  RandSeed(7);
+  std::vector<int> first;
+  for (int i = 0; i < 100; ++i) {
+    const int v = Random(6);
+    EXPECT_GE(v, 0);
+    EXPECT_LT(v, 6);
+    first.push_back(v);
+  }
+  RandSeed(7);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Random(6), first[static_cast<size_t>(i)]);
+  const double r = RandomReal();
+  EXPECT_GE(r, 0.0);
+  EXPECT_LT(r, 1.0);
+}
+
+}  // namespace
+}  // namespace engine_test
