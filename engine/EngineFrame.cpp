@@ -46,6 +46,7 @@ void TVorn2dEngine::Start(TForm* Form) {
   FFpsStart = FLastTick;
   FFrameCount = 0;
   (void)InitKeyboard();  // without a keyboard the game simply sees no keys
+  BuildFonts();
   FMouseX = 0;
   FMouseY = 0;
   for (int i = 0; i < ControlCount(); ++i) {

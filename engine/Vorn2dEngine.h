@@ -12,6 +12,7 @@
 
 #include "display/VornDisplay.h"
 #include "engine/EngineClasses.h"
+#include "engine/Fonts.h"
 #include "platform/dinput/DInput.h"
 #include "platform/forms/Forms.h"
 
@@ -52,8 +53,18 @@ class TVorn2dEngine : public TPanel {
   // --- Input ---
   HRESULT InitKeyboard();
   HRESULT ReadKeyboard();
+  // The form passes its presses here; the panel's own control handlers stay visible beside them.
+  using TPanel::MouseDown;
+  using TPanel::MouseUp;
   void MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // --- Glyph fonts ---
+  // One strip per registered font, in slot order; called once by Start.
+  void BuildFonts();
+  // Renders glyphs 32..255 of Font into a new colour-keyed strip and records their places.
+  void BuildFontStrip(TFont* Font, std::unique_ptr<TSurface>& Surface, TFontPos& Widths,
+                      TFontPos& Positions, int32_t& Height);
 
   // Colour depth of the full-screen display: one the bitmap rotators handle.
   static constexpr int kFullScreenBitsPerPixel = 32;
@@ -83,6 +94,11 @@ class TVorn2dEngine : public TPanel {
   bool FRightDown = false;
   bool FMiddleDown = false;
   TVornEdit* FFocusedEdit = nullptr;
+  // Glyph strips by font slot, as many as there were slots when the engine started.
+  std::vector<std::unique_ptr<TSurface>> FFontSurfaces;
+  std::vector<TFontPos> FFontWidths;
+  std::vector<TFontPos> FFontPositions;
+  TFontPos FFontHeights;
 };
 
 bool PointInRect(int X, int Y, const TRect& Rect);

@@ -1,11 +1,13 @@
-// The engine unit's start: the debug log is created anew, then the sine and cosine tables are
-// filled, before any form exists.
+// The engine unit's start: the debug log is created anew, the sine and cosine tables are filled
+// and the glyph-font registry is emptied, before any form exists.
 #include "engine/Vorn2dEngineUnit.h"
 
+#include "engine/Fonts.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 
 void Vorn2dEngineInitialization() {
   TVorn2dEngine::StartLog();
   FillSinCosTables();
+  EmptyFontRegistry();
 }

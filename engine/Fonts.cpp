@@ -1,0 +1,98 @@
+// Glyph fonts: the unit's font registry and the engine's glyph strips, one wide colour-keyed
+// surface per registered font holding characters 32..255, rendered once when the engine starts.
+#include "engine/Fonts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Vorn2dEngine.h"
+
+std::vector<TFont*> FontList;
+std::vector<int32_t> FontIds;
+std::bitset<256> FontSet;
+
+namespace {
+
+bool InFontSet(int32_t Id) {
+  return Id >= 0 && Id < static_cast<int32_t>(FontSet.size()) &&
+         FontSet.test(static_cast<size_t>(Id));
+}
+
+}  // namespace
+
+void RegisterFont(int32_t Id, TFont* Font) {
+  FontList.push_back(Font);
+  FontIds.push_back(Id);
+  if (Id >= 0 && Id < static_cast<int32_t>(FontSet.size())) FontSet.set(static_cast<size_t>(Id));
+}
+
+int32_t FontSlot(int32_t Id, const TVorn2dEngine& Engine) {
+  if (InFontSet(Id)) {
+    const auto found = std::find(FontIds.begin(), FontIds.end(), Id);
+    const auto slot = static_cast<size_t>(found - FontIds.begin());
+    // No strip: registered after the engine started, or its start failed before building it.
+    if (found != FontIds.end() && slot < Engine.FFontSurfaces.size() &&
+        Engine.FFontSurfaces[slot] != nullptr) {
+      return static_cast<int32_t>(slot);
+    }
+  }
+  TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
+}
+
+void EmptyFontRegistry() {
+  FontList.clear();
+  FontIds.clear();
+  FontSet.reset();
+}
+
+TRect GlyphRect(const TFontPos& Widths, const TFontPos& Positions, int32_t Height, int32_t K) {
+  const int32_t left = Positions[static_cast<size_t>(K)];
+  return Rect(left, 1, left + Widths[static_cast<size_t>(K)], Height);
+}
+
+void TVorn2dEngine::BuildFonts() {
+  const size_t count = FontList.size();
+  FFontSurfaces.clear();
+  FFontSurfaces.resize(count);
+  FFontWidths.assign(count, TFontPos());
+  FFontPositions.assign(count, TFontPos());
+  FFontHeights.assign(count, 0);
+  for (size_t slot = 0; slot < count; ++slot) {
+    BuildFontStrip(FontList[slot], FFontSurfaces[slot], FFontWidths[slot], FFontPositions[slot],
+                   FFontHeights[slot]);
+  }
+}
+
+void TVorn2dEngine::BuildFontStrip(TFont* Font, std::unique_ptr<TSurface>& Surface,
+                                   TFontPos& Widths, TFontPos& Positions, int32_t& Height) {
+  Widths.assign(kGlyphCount, 0);
+  Positions.assign(kGlyphCount, 0);
+  TBitmap bitmap;
+  std::string all;
+  for (int32_t k = 0; k < kGlyphCount; ++k) all.push_back(static_cast<char>(kFirstGlyphCode + k));
+  // Red keys a black font; every other colour, pure red included, is keyed on black.
+  const TColor key = Font->Color == 0 ? 255 : 0;
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Font()->Assign(*Font);
+  canvas->Brush()->Color = key;
+  // The canvas of an empty bitmap has no device context to measure with.
+  bitmap.SetSize(1, 1);
+  Height = canvas->TextHeight(all);
+  bitmap.SetHeight(Height);
+  bitmap.SetWidth(canvas->TextWidth(all) + kGlyphGap * kGlyphCount);
+  canvas->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  // Column 0 stays key-coloured, so no glyph touches the strip's left edge.
+  int32_t x = 1;
+  for (size_t k = 0; k < all.size(); ++k) {
+    Widths[k] = canvas->TextWidth(all.substr(k, 1));
+    Positions[k] = x;
+    x += Widths[k] + kGlyphGap;
+  }
+  for (size_t k = 0; k < all.size(); ++k) canvas->TextOut(Positions[k], 0, all.substr(k, 1));
+  HRESULT hr = FDisplay->CreateSurface(&Surface, bitmap.Width(), bitmap.Height());
+  if (hr != S_OK) RaiseDDError(hr, "CreateSurface");
+  hr = Surface->DrawBitmap(bitmap.Handle(), 0, 0, bitmap.Width(), bitmap.Height());
+  if (hr != S_OK) RaiseDDError(hr, "DrawBitmap");
+  hr = Surface->SetColorKey(key);
+  if (hr != S_OK) RaiseDDError(hr, "SetColorKey");
+}

@@ -1,0 +1,22 @@
+// A text message rendered once into a colour-keyed surface and drawn each frame.
+#include "engine/TextSurface.h"
+
+#include "engine/Vorn2dEngine.h"
+
+TVornTextSurface::TVornTextSurface(TVorn2dEngine* Engine, const std::string& Text, HFONT Font,
+                                   TColor Color, int32_t X, int32_t Y)
+    : FEngine(Engine), FText(Text), FFont(Font), FColor(Color), FX(X), FY(Y) {
+  const HRESULT hr =
+      FEngine->FDisplay->CreateSurfaceFromText(&FSurface, FFont, FText, FEngine->BkColour, FColor);
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurfaceFromText");
+  // Keying on the background lets only the letters show. The result is ignored: a key that could
+  // not be set surfaces as the blit's failure when the message is drawn.
+  (void)FSurface->SetColorKey(FEngine->BkColour);
+}
+
+TVornTextSurface::~TVornTextSurface() = default;
+
+void TVornTextSurface::Draw() {
+  const HRESULT hr = FEngine->FDisplay->Blt(FX, FY, FSurface.get(), nullptr);
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
+}
