@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/EngineClasses.h"
@@ -13,15 +15,6 @@
 namespace {
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-// Bits [start, start + 64) of a mask row of `words` words; bits outside the row read as 0.
-uint64_t BitsAt(const uint64_t* row, int32_t words, int64_t start) {
-  auto word = [&](int64_t i) -> uint64_t { return i >= 0 && i < words ? row[i] : 0; };
-  const int64_t index = start >= 0 ? start / 64 : -((-start + 63) / 64);
-  const int shift = static_cast<int>(start - index * 64);
-  if (shift == 0) return word(index);
-  return (word(index) >> shift) | (word(index + 1) << (64 - shift));
-}
 
 // Mask of bits [lo, hi) within the 64-bit word that starts at bit `base`.
 uint64_t RangeMask(int64_t base, int64_t lo, int64_t hi) {
@@ -45,6 +38,15 @@ bool ReadBool(TBasaltObject& o) {
   uint8_t b = 0;
   o.ReadBuf(&b, 1);
   return b != 0;
+}
+
+// Stored times and the clock they are relative to are system-timer ticks, which wrap: sums and
+// differences of them wrap too instead of overflowing.
+int32_t TickSum(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t TickDifference(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
 }  // namespace
@@ -91,9 +93,13 @@ TVornGameObject::TVornGameObject(int32_t ATypeId, TVornGameWorld* AWorld) {
   FollowCamera = ReadBool(*this);
   Heading = ReadInt(*this);
   const int32_t expiry = ReadInt(*this);
-  ExpiryTime = expiry > 0 ? expiry + now : expiry;
-  FrameTime = ReadInt(*this) + now;
-  FireTime = ReadInt(*this) + now;
+  // A remaining lifetime past the end of the clock's range ends as late as the range allows: a
+  // wrapped sum would read as "never expires".
+  ExpiryTime = expiry > 0 ? static_cast<int32_t>(std::min<int64_t>(
+                                int64_t{expiry} + now, std::numeric_limits<int32_t>::max()))
+                          : expiry;
+  FrameTime = TickSum(ReadInt(*this), now);
+  FireTime = TickSum(ReadInt(*this), now);
   const int32_t spriteIndex = ReadInt(*this);
   ExplosionSprite = ReadInt(*this);
   if (spriteIndex < 0) return;
@@ -137,9 +143,9 @@ void TVornGameObject::SaveToStream() {
   WriteInt(*this, Frame);
   WriteBool(*this, FollowCamera);
   WriteInt(*this, Heading);
-  WriteInt(*this, ExpiryTime > 0 ? ExpiryTime - now : ExpiryTime);
-  WriteInt(*this, FrameTime - now);
-  WriteInt(*this, FireTime - now);
+  WriteInt(*this, ExpiryTime > 0 ? TickDifference(ExpiryTime, now) : ExpiryTime);
+  WriteInt(*this, TickDifference(FrameTime, now));
+  WriteInt(*this, TickDifference(FireTime, now));
   // A private copy is written as the shared sprite it was made from.
   const TVornSprite* shared = Sprite != nullptr && Sprite->FSource != nullptr ? Sprite->FSource
                                                                               : Sprite;
@@ -205,15 +211,28 @@ bool TVornGameObject::Collides(const TVornGameObject* Other) const {
   const int64_t colLo = std::max<int64_t>(0, dx), colHi = std::min<int64_t>(aw, bw + dx);
   const int64_t rowLo = std::max<int64_t>(0, dy), rowHi = std::min<int64_t>(ah, bh + dy);
   if (colLo >= colHi || rowLo >= rowHi) return false;
-  const int32_t bWords = b.MaskWordsPerRow();
   const int64_t wordLo = colLo / 64, wordHi = (colHi + 63) / 64;
+  // A's word w meets B's bits from w * 64 - dx: B's word index grows with w and the shift within
+  // B's words is the same for every word, so both are worked out once.
+  const int64_t firstBit = wordLo * 64 - dx;
+  const int64_t firstIndex = firstBit >= 0 ? firstBit / 64 : -((-firstBit + 63) / 64);
+  const int shift = static_cast<int>(firstBit - firstIndex * 64);
+  const int64_t bWords = b.MaskWordsPerRow();
+  const uint64_t firstMask = RangeMask(wordLo * 64, colLo, colHi);
+  const uint64_t lastMask = RangeMask((wordHi - 1) * 64, colLo, colHi);
   for (int64_t row = rowLo; row < rowHi; ++row) {
     const uint64_t* aRow = a.MaskBits(static_cast<int32_t>(row));
     const uint64_t* bRow = b.MaskBits(static_cast<int32_t>(row - dy));
-    for (int64_t w = wordLo; w < wordHi; ++w) {
-      const uint64_t overlap = aRow[w] & BitsAt(bRow, bWords, w * 64 - dx) &
-                               RangeMask(w * 64, colLo, colHi);
+    int64_t index = firstIndex;
+    uint64_t low = index >= 0 && index < bWords ? bRow[index] : 0;
+    for (int64_t w = wordLo; w < wordHi; ++w, ++index) {
+      const uint64_t high = index + 1 >= 0 && index + 1 < bWords ? bRow[index + 1] : 0;
+      const uint64_t bBits = shift == 0 ? low : (low >> shift) | (high << (64 - shift));
+      uint64_t overlap = aRow[w] & bBits;
+      if (w == wordLo) overlap &= firstMask;
+      if (w == wordHi - 1) overlap &= lastMask;
       if (overlap != 0) return true;
+      low = high;
     }
   }
   return false;

@@ -128,6 +128,55 @@ TEST_F(GameObjectTest, OnlyCellsInsideBothFramesAreCompared) {
   EXPECT_TRUE(b->Collides(a));
 }
 
+// The cell-by-cell definition: A's opaque cells against B's, only where both frames are.
+bool CollidesByCells(const TVornGameObject& a, const TVornGameObject& b) {
+  const TVornSprite& sa = *a.Sprite;
+  const TVornSprite& sb = *b.Sprite;
+  if (a.X + sa.FFrameWidth < b.X || b.X + sb.FFrameWidth < a.X || a.Y + sa.FHeight < b.Y ||
+      b.Y + sb.FHeight < a.Y) {
+    return false;
+  }
+  const int dx = b.X - a.X, dy = b.Y - a.Y;
+  for (int i = 1; i <= sa.FFrameWidth; ++i) {
+    for (int j = 1; j <= sa.FHeight; ++j) {
+      const int bi = i - dx, bj = j - dy;
+      if (bi < 1 || bj < 1 || bi > sb.FFrameWidth || bj > sb.FHeight) continue;
+      if (sa.MaskAt(i, j) != 0 && sb.MaskAt(bi, bj) != 0) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(GameObjectTest, WordWiseCollisionsAgreeWithTheCellByCellDefinition) {
+  // Widths across word boundaries, sparse random masks, offsets on every side.
+  TVornSprite* wide = OpaqueSprite(150, 23);
+  TVornSprite* narrow = OpaqueSprite(67, 41);
+  uint32_t state = 99;
+  auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (TVornSprite* sprite : {wide, narrow}) {
+    for (int col = 1; col <= sprite->FFrameWidth; ++col) {
+      for (int row = 1; row <= sprite->FHeight; ++row) {
+        sprite->SetMaskAt(col, row, (next() >> 24) < 6 ? 1 : 0);
+      }
+    }
+  }
+  TVornGameObject* a = Add(wide, 0, 0);
+  TVornGameObject* b = Add(narrow, 0, 0);
+  int hits = 0, misses = 0;
+  for (int dx = -70; dx <= 152; dx += 3) {
+    for (int dy = -43; dy <= 25; dy += 4) {
+      b->X = dx;
+      b->Y = dy;
+      const bool expected = CollidesByCells(*a, *b);
+      ASSERT_EQ(a->Collides(b), expected) << dx << "," << dy;
+      ASSERT_EQ(b->Collides(a), CollidesByCells(*b, *a)) << dx << "," << dy;
+      (expected ? hits : misses)++;
+    }
+  }
+  EXPECT_GT(hits, 50);
+  EXPECT_GT(misses, 50);
+}
+
 TEST_F(GameObjectTest, AnObjectOutsideAnyWorldMovesWithoutBounds) {
   TVornGameObject loose(0, 10, 10, 30, nullptr, -1, 0);
   loose.SetDestination(-100, 50000);
