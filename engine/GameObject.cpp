@@ -16,14 +16,6 @@ namespace {
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-// Mask of bits [lo, hi) within the 64-bit word that starts at bit `base`.
-uint64_t RangeMask(int64_t base, int64_t lo, int64_t hi) {
-  const int64_t from = std::max<int64_t>(lo - base, 0), to = std::min<int64_t>(hi - base, 64);
-  if (from >= to) return 0;
-  const uint64_t upper = to == 64 ? ~uint64_t{0} : ((uint64_t{1} << to) - 1);
-  return upper & ~((uint64_t{1} << from) - 1);
-}
-
 void WriteInt(TBasaltObject& o, int32_t v) { o.WriteBuf(&v, 4); }
 void WriteBool(TBasaltObject& o, bool v) {
   const uint8_t b = v ? 1 : 0;
@@ -196,6 +188,36 @@ void TVornGameObject::AnimateAndDraw(uint32_t Now) {
   Sprite->Draw(sx, sy, Frame);
 }
 
+namespace {
+
+// Whether the bit masks of two frames share an opaque cell when `right` stands dx >= 0 columns
+// right of and dy rows below `left`. Bits past a frame's width are clear in every row, so
+// only cells inside both frames can meet and no word needs masking at the edges.
+bool MasksOverlap(const TVornSprite& left, const TVornSprite& right, int64_t dx, int64_t dy) {
+  const int64_t rowLo = std::max<int64_t>(0, dy);
+  const int64_t rowHi = std::min<int64_t>(left.FHeight, right.FHeight + dy);
+  const int64_t leftWords = left.MaskWordsPerRow(), rightWords = right.MaskWordsPerRow();
+  const int64_t wordShift = dx / 64;
+  const int bitShift = static_cast<int>(dx % 64);
+  const int64_t wordHi = std::min(leftWords, (right.FFrameWidth + dx + 63) / 64);
+  if (rowLo >= rowHi || wordShift >= wordHi) return false;
+  const uint64_t* leftRow = left.MaskBits(static_cast<int32_t>(rowLo));
+  const uint64_t* rightRow = right.MaskBits(static_cast<int32_t>(rowLo - dy));
+  for (int64_t row = rowLo; row < rowHi; ++row, leftRow += leftWords, rightRow += rightWords) {
+    uint64_t carry = 0;  // the high bits of the right frame's previous word, moved into this one
+    for (int64_t w = wordShift; w < wordHi; ++w) {
+      const int64_t i = w - wordShift;
+      const uint64_t bits = i < rightWords ? rightRow[i] : 0;
+      const uint64_t shifted = bitShift == 0 ? bits : (bits << bitShift) | carry;
+      if (bitShift != 0) carry = bits >> (64 - bitShift);
+      if ((leftRow[w] & shifted) != 0) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TVornGameObject::Collides(const TVornGameObject* Other) const {
   if (Other == this || Other == nullptr || Sprite == nullptr || Other->Sprite == nullptr) {
     return false;
@@ -206,36 +228,11 @@ bool TVornGameObject::Collides(const TVornGameObject* Other) const {
   if (X + aw < Other->X || Other->X + bw < X || Y + ah < Other->Y || Other->Y + bh < Y) {
     return false;
   }
-  // Only cells inside both frames are compared: A's column c meets B's column c - dx.
+  // A's column c meets B's column c - dx; the overlap is the same seen from either side, so
+  // the frame further left is the one the other is shifted against.
   const int64_t dx = static_cast<int64_t>(Other->X) - X, dy = static_cast<int64_t>(Other->Y) - Y;
-  const int64_t colLo = std::max<int64_t>(0, dx), colHi = std::min<int64_t>(aw, bw + dx);
-  const int64_t rowLo = std::max<int64_t>(0, dy), rowHi = std::min<int64_t>(ah, bh + dy);
-  if (colLo >= colHi || rowLo >= rowHi) return false;
-  const int64_t wordLo = colLo / 64, wordHi = (colHi + 63) / 64;
-  // A's word w meets B's bits from w * 64 - dx: B's word index grows with w and the shift within
-  // B's words is the same for every word, so both are worked out once.
-  const int64_t firstBit = wordLo * 64 - dx;
-  const int64_t firstIndex = firstBit >= 0 ? firstBit / 64 : -((-firstBit + 63) / 64);
-  const int shift = static_cast<int>(firstBit - firstIndex * 64);
-  const int64_t bWords = b.MaskWordsPerRow();
-  const uint64_t firstMask = RangeMask(wordLo * 64, colLo, colHi);
-  const uint64_t lastMask = RangeMask((wordHi - 1) * 64, colLo, colHi);
-  for (int64_t row = rowLo; row < rowHi; ++row) {
-    const uint64_t* aRow = a.MaskBits(static_cast<int32_t>(row));
-    const uint64_t* bRow = b.MaskBits(static_cast<int32_t>(row - dy));
-    int64_t index = firstIndex;
-    uint64_t low = index >= 0 && index < bWords ? bRow[index] : 0;
-    for (int64_t w = wordLo; w < wordHi; ++w, ++index) {
-      const uint64_t high = index + 1 >= 0 && index + 1 < bWords ? bRow[index + 1] : 0;
-      const uint64_t bBits = shift == 0 ? low : (low >> shift) | (high << (64 - shift));
-      uint64_t overlap = aRow[w] & bBits;
-      if (w == wordLo) overlap &= firstMask;
-      if (w == wordHi - 1) overlap &= lastMask;
-      if (overlap != 0) return true;
-      low = high;
-    }
-  }
-  return false;
+  if (aw <= 0 || ah <= 0 || bw <= 0 || bh <= 0) return false;
+  return dx >= 0 ? MasksOverlap(a, b, dx, dy) : MasksOverlap(b, a, -dx, -dy);
 }
 
 void TVornGameObject::HitKind(int32_t AKind, int32_t SelfDamage, int32_t OtherDamage) {
