@@ -2,10 +2,12 @@
 #include "engine/Random.h"
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
 uint32_t seed = 0;
+std::optional<uint32_t> fixedSeed;
 
 uint32_t Next() {
   seed = seed * 134775813u + 1u;
@@ -15,9 +17,17 @@ uint32_t Next() {
 }  // namespace
 
 void Randomize() {
+  if (fixedSeed) {
+    RandSeed(*fixedSeed);
+    return;
+  }
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   RandSeed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
+
+void SetRandomizeSeed(uint32_t Seed) { fixedSeed = Seed; }
+
+void ClearRandomizeSeed() { fixedSeed.reset(); }
 
 void RandSeed(uint32_t Seed) { seed = Seed; }
 

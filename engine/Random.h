@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
-// Seeds the generator from the clock.
+// Seeds the generator from the clock, or with the seed fixed by SetRandomizeSeed.
 void Randomize();
+// Makes every later Randomize use Seed instead of the clock, so a program that seeds itself at
+// start (the game does) can be replayed; ClearRandomizeSeed goes back to the clock.
+void SetRandomizeSeed(uint32_t Seed);
+void ClearRandomizeSeed();
 void RandSeed(uint32_t Seed);
 uint32_t RandSeedValue();
 // A uniform integer 0 .. N - 1; 0 when N is below 1.

@@ -64,4 +64,43 @@ std::string Cp1251ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Utf8ToCp1251(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                 : (lead >> 3) == 0x1E ? 4 : 0;
+    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu
+                                                                              : lead & 0x07u;
+    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      valid = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    if (!valid) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    i += static_cast<size_t>(length);
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+      continue;
+    }
+    // The code page's upper half is a table; the byte whose code point matches is the answer.
+    char found = '?';
+    for (int code = 0x80; code <= 0xFF; ++code) {
+      if (Cp1251ToUnicode(static_cast<unsigned char>(code)) == cp) {
+        found = static_cast<char>(code);
+        break;
+      }
+    }
+    out.push_back(found);
+  }
+  return out;
+}
+
 }  // namespace win

@@ -333,5 +333,20 @@ TEST(RandomTest, RangeAndRepeatability) {
   EXPECT_LT(r, 1.0);
 }
 
+TEST(RandomTest, AFixedSeedReplacesTheClockUntilCleared) {
+  SetRandomizeSeed(1234);
+  Randomize();
+  EXPECT_EQ(RandSeedValue(), 1234u);
+  RandSeed(5);
+  Randomize();
+  EXPECT_EQ(RandSeedValue(), 1234u) << "each Randomize starts the same sequence again";
+  ClearRandomizeSeed();
+  Randomize();
+  const uint32_t fromClock = RandSeedValue();
+  Randomize();
+  // Two clock seeds a moment apart may match, but not both the fixed one.
+  EXPECT_FALSE(fromClock == 1234u && RandSeedValue() == 1234u);
+}
+
 }  // namespace
 }  // namespace engine_test

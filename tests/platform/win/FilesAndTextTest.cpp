@@ -35,4 +35,20 @@ TEST(Cp1251Test, DecodesLatinCyrillicAndTheUnassignedCode) {
   EXPECT_EQ(win::Cp1251ToUtf8("a\x98"), "a\xEF\xBF\xBD");
 }
 
+TEST(Cp1251Test, EncodesUtf8BackToTheCodePage) {
+  EXPECT_EQ(win::Utf8ToCp1251("Корван"), "\xCA\xEE\xF0\xE2\xE0\xED");
+  EXPECT_EQ(win::Utf8ToCp1251("Победа! ёЁ№"), "\xCF\xEE\xE1\xE5\xE4\xE0! \xB8\xA8\xB9");
+  // Every byte but the unassigned one survives the round trip.
+  std::string all;
+  for (int code = 1; code <= 0xFF; ++code) {
+    if (code != 0x98) all.push_back(static_cast<char>(code));
+  }
+  EXPECT_EQ(win::Utf8ToCp1251(win::Cp1251ToUtf8(all)), all);
+  // Outside the code page, or not UTF-8 at all.
+  EXPECT_EQ(win::Utf8ToCp1251("a\xE2\x82\xAC" "b"), "a\x88" "b") << "the euro sign is 0x88";
+  EXPECT_EQ(win::Utf8ToCp1251("\xE4\xB8\xAD"), "?");
+  EXPECT_EQ(win::Utf8ToCp1251("\xD0"), "?") << "a cut sequence";
+  EXPECT_EQ(win::Utf8ToCp1251("\xFFx"), "?x");
+}
+
 }  // namespace
