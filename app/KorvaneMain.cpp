@@ -3,9 +3,22 @@
 
 #include "base/BasaltBase.h"
 #include "base/DebugReports.h"
+#include "engine/Random.h"
 #include "engine/Vorn2dEngineUnit.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+std::unique_ptr<TKorvaneWorld> OwnedWorld;
+
+}  // namespace
+
+void ReleaseGameWorld() {
+  if (Form1 != nullptr && Form1->Engine != nullptr) Form1->Engine->SetWorld(nullptr);
+  GameWorld = nullptr;
+  OwnedWorld.reset();
+}
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   SetBounds(91, 47, 840, 655);
@@ -50,7 +63,21 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   FLB->Font()->Color = 16744576;
 }
 
-void TForm1::FormCreate(TObject*) { Engine->Start(Form1); }
+// The world goes before the engine panel it draws on, which the form's components outlive.
+TForm1::~TForm1() {
+  if (GameWorld != nullptr && GameWorld->Engine == Engine) ReleaseGameWorld();
+}
+
+void TForm1::FormCreate(TObject*) {
+  RegisterFont(0, FLB->Font());
+  Engine->Start(Form1);
+  Randomize();
+  Lives = 3;
+  ReleaseGameWorld();
+  OwnedWorld = std::make_unique<TKorvaneWorld>(GetTickCount(), Engine);
+  GameWorld = OwnedWorld.get();
+  Engine->SetWorld(GameWorld);
+}
 
 void TForm1::FormClose(TObject*, TCloseAction&) { Engine->ReleaseDisplay(); }
 

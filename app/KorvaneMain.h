@@ -2,15 +2,22 @@
 // the engine and the game.
 #pragma once
 
+#include <memory>
+
+#include "app/KorvaneWorld.h"
 #include "engine/Vorn2dEngine.h"
 #include "platform/forms/Forms.h"
 
 class TForm1 : public TForm {
  public:
   explicit TForm1(TComponent* AOwner);
+  ~TForm1() override;
 
   TVorn2dEngine* Engine;
   TLabel* FLB;
+  TVornStatic* VornStatic1 = nullptr;  // life icons, hidden from the third to the first
+  TVornStatic* VornStatic2 = nullptr;
+  TVornStatic* VornStatic3 = nullptr;
 
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -19,6 +26,9 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
+
+// The world FormCreate makes lives as long as the form; GameWorld points at it.
+void ReleaseGameWorld();
 
 // Unit initialisations in program order, then the application: creates Form1 and runs the
 // message loop until the main form closes. Returns the process exit code.

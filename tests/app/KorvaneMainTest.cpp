@@ -1,32 +1,20 @@
 // The main form: its design values, FormCreate starting the engine, mouse presses reaching the
 // engine, the close box ending the program, and a display that cannot be made.
-#include <gtest/gtest.h>
-
-#include <fstream>
-
-#include "app/KorvaneMain.h"
-#include "engine/Vorn2dEngineUnit.h"
 #include "platform/ddraw/DDErrors.h"
 #include "platform/ddraw/DDrawTestHooks.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/app/GameFixture.h"
 
 namespace {
 
-class KorvaneMainTest : public test_support::HeadlessTest {
+// The game's small test pictures in the current folder, a fixed seed, and the form released with
+// its world after each test.
+class KorvaneMainTest : public app_test::GameTest {
  protected:
-  void SetUp() override {
-    test_support::HeadlessTest::SetUp();
-    Vorn2dEngineInitialization();
-    app_ = std::make_unique<TApplication>();
-  }
   void TearDown() override {
-    app_.reset();
-    Form1 = nullptr;
     ddraw::ResetHooks();
-    test_support::HeadlessTest::TearDown();
+    app_test::GameTest::TearDown();
   }
   int Window() { return host().WindowIds().front(); }
-  std::unique_ptr<TApplication> app_;
 };
 
 TEST_F(KorvaneMainTest, DesignValues) {

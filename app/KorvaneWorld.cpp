@@ -1,0 +1,224 @@
+// The convoy game's construction and its rules, applied once per frame before the world moves,
+// animates and draws everything.
+#include "app/KorvaneWorld.h"
+
+#include "app/KorvaneMain.h"
+#include "engine/Particles.h"
+#include "engine/Random.h"
+#include "engine/Vorn2dEngine.h"
+#include "platform/win/Cp1251.h"
+
+int32_t Lives = 0;
+TKorvaneWorld* GameWorld = nullptr;
+
+namespace {
+
+struct TSpriteFile {
+  const char* FileName;
+  int32_t FrameCount;
+  bool Rotatable;
+  int32_t AngleStep;
+};
+
+// In sprite-index order.
+constexpr TSpriteFile kSpriteFiles[] = {
+    {"Ship.bmp", 2, true, 5},      {"st1.bmp", 1, false, 10},      {"st2.bmp", 1, false, 10},
+    {"st3.bmp", 1, false, 10},     {"st4.bmp", 1, false, 10},      {"st5.bmp", 1, false, 10},
+    {"Base.bmp", 1, false, 10},    {"Trans.bmp", 1, true, 5},      {"Rocket.bmp", 1, true, 5},
+    {"Alien1.bmp", 2, true, 5},    {"Alien2.bmp", 1, false, 10},   {"Missile1.bmp", 1, true, 5},
+    {"Bang1.bmp", 1, false, 10},   {"Bang2.bmp", 1, false, 10},    {"Bang3.bmp", 1, false, 10},
+    {"Sparkle.bmp", 1, false, 10}, {"Sparkle2.bmp", 1, false, 10},
+};
+
+constexpr int32_t kShip = 0;
+constexpr int32_t kTransport = 1;
+constexpr TColor kMessageColour = 255;  // red
+
+const char* const kVictoryText = "Победа! Транспорт прибыл на место назначения!";
+const char* const kTransportLostText = "Вы потеряли эскортируемый транспорт...";
+const char* const kShipLostText = "Вы погибли...";
+
+// Tick differences: the timer wraps, and the game's own stamps start at 0.
+int32_t Since(uint32_t Now, int32_t Then) {
+  return static_cast<int32_t>(Now - static_cast<uint32_t>(Then));
+}
+
+void HideLifeIcon(TVornStatic* Icon) {
+  if (Icon != nullptr) Icon->IsVisible = false;
+}
+
+}  // namespace
+
+TKorvaneWorld::TKorvaneWorld(uint32_t Time, TVorn2dEngine* AEngine)
+    : TVornGameWorld(Time, AEngine, 0, 0, 15000, 3000) {
+  CameraX = 1000;
+  CameraY = 1100;
+  FLastShot = 0;
+  FGameOver = false;
+  FLastSpawn = static_cast<int32_t>(GetTickCount());
+  for (const TSpriteFile& file : kSpriteFiles) {
+    AddSprite(file.FileName, file.FrameCount, file.Rotatable, file.AngleStep);
+  }
+  AddObj(true, KindShip, 1150, 1250, 30, SpriteShip, 50, SpriteBang2, 0);
+  Objects[kShip]->FollowCamera = true;
+  Turn(kShip, 90, true);
+  AddObj(true, KindTransport, 1590, 1350, 6, SpriteTransport, 150, SpriteBang1, 0);
+  Turn(kTransport, 90, false);
+  for (int32_t i = 0; i < StarCount; ++i) {
+    // Separate statements keep the three draws in this order.
+    const int32_t x = Random(14950);
+    const int32_t y = Random(2950);
+    const int32_t sprite = SpriteFirstStar + Random(5);
+    AddObj(false, KindScenery, x, y, 0, sprite, 1, -1, 0);
+  }
+  AddObj(false, KindScenery, 1170, 1350, 0, SpriteBase, 1000, -1, 0);
+  AddObj(false, KindScenery, 10000, 1350, 0, SpriteBase, 1000, -1, 0);
+}
+
+bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
+  Engine->ReadKeyboard();
+  if (Engine->FKeys[KeyEscape]) {
+    Engine->Stop();
+    if (Form1 != nullptr) Form1->Close();
+    return false;
+  }
+  if (FGameOver) return TVornGameWorld::UpdateFrame(Now);
+  if (Objects[kTransport]->X >= VictoryX) {
+    if (TextCount() < 1) AddMessage(kVictoryText);
+    return TVornGameWorld::UpdateFrame(Now);
+  }
+  ApplyControls(Now);
+  MoveForward(kTransport, 20);
+  if (Since(Now, FLastSpawn) > 10000) {
+    SpawnAlien();
+    FLastSpawn = static_cast<int32_t>(Now);
+  }
+  SteerAliens(Now);
+  ExchangeDamage();
+  CountLosses(Now);
+  return TVornGameWorld::UpdateFrame(Now);
+}
+
+void TKorvaneWorld::ApplyControls(uint32_t Now) {
+  const auto& keys = Engine->FKeys;
+  if (keys[KeyUp]) MoveForward(kShip, 40);
+  if (keys[KeyLeft]) Turn(kShip, -5, false);
+  if (keys[KeyRight]) Turn(kShip, 5, false);
+  if (keys[KeySpace] && Since(Now, FLastShot) > 200) {
+    const TVornGameObject& ship = *Objects[kShip];
+    Launch(KindRocket, SpriteRocket, ship.X, ship.Y, ship.Heading, Now);
+    FLastShot = static_cast<int32_t>(Now);
+  }
+}
+
+void TKorvaneWorld::Launch(int32_t Kind, int32_t SpriteIndex, int32_t X, int32_t Y,
+                           int32_t Heading, uint32_t Now) {
+  AddObj(true, Kind, X + 75, Y + 55, 60, SpriteIndex, 1, SpriteBang3,
+         static_cast<int32_t>(Now + 7000));
+  const int32_t last = ObjectCount() - 1;
+  Turn(last, Heading, false);  // a new object faces 0, so it now faces like its launcher
+  MoveForward(last, 65);
+  JumpToDestination(last);
+  MoveForward(last, 3000);
+}
+
+void TKorvaneWorld::SpawnAlien() {
+  int32_t dx = 450 + Random(250);
+  if (RandomReal() < 0.5) dx = -dx;
+  int32_t dy = 300 + Random(150);
+  if (RandomReal() < 0.5) dy = -dy;
+  const TVornGameObject& ship = *Objects[kShip];
+  if (RandomReal() < 0.7) {
+    AddObj(true, KindSmallAlien, ship.X + dx, ship.Y + dy, 20, SpriteSmallAlien, 10, -1, 0);
+  } else {
+    AddObj(true, KindLargeAlien, ship.X + dx, ship.Y + dy, 15, SpriteLargeAlien, 25, -1, 0);
+  }
+}
+
+void TKorvaneWorld::SteerAliens(uint32_t Now) {
+  // Only the objects present when the pass starts: missiles fired here are not steered.
+  const int32_t count = ObjectCount();
+  for (int32_t i = 0; i < count; ++i) {
+    TVornGameObject& alien = *Objects[static_cast<size_t>(i)];
+    if (alien.Kind != KindSmallAlien && alien.Kind != KindLargeAlien) continue;
+    const int32_t toShip = alien.DistanceTo(Objects[kShip].get());
+    const int32_t toTransport = alien.DistanceTo(Objects[kTransport].get());
+    const int32_t a = Random(150) + 2 * toTransport;
+    const int32_t b = Random(200) + toShip;
+    const int32_t target = a <= b ? kTransport : kShip;
+    TurnTowards(i, target);
+    alien.MoveForward(40);
+    const int32_t toTarget = target == kTransport ? toTransport : toShip;
+    if (Since(Now, alien.FireTime) > 650 && toTarget < 600) {
+      alien.FireTime = static_cast<int32_t>(Now);
+      EmitParticles(this, 140, WanderParticle, 1, alien.Heading, 50, 120,
+                    Sprites[SpriteSparkle2].get(), alien.X, alien.Y, 50,
+                    static_cast<int32_t>(Now + 1500), 0, 50);
+      Launch(KindMissile, SpriteMissile, alien.X, alien.Y, alien.Heading, Now);
+    }
+  }
+}
+
+void TKorvaneWorld::ExchangeDamage() {
+  const int32_t count = ObjectCount();
+  for (int32_t i = 0; i < count; ++i) {
+    TVornGameObject& object = *Objects[static_cast<size_t>(i)];
+    if (object.Kind == KindSmallAlien || object.Kind == KindLargeAlien) {
+      object.HitKind(KindRocket, 5, 5);
+      object.HitKind(KindShip, 25, 25);
+      object.HitKind(KindTransport, 25, 25);
+    } else if (object.Kind == KindMissile) {
+      object.HitKind(KindRocket, 5, 5);
+      object.HitKind(KindShip, 5, 5);
+      object.HitKind(KindTransport, 5, 5);
+    }
+  }
+}
+
+void TKorvaneWorld::CountLosses(uint32_t Now) {
+  int32_t i = 0;
+  while (i < ObjectCount()) {
+    TVornGameObject& object = *Objects[static_cast<size_t>(i)];
+    if (object.Health > 0) {
+      ++i;
+      continue;
+    }
+    switch (object.Kind) {
+      case KindTransport:
+        FGameOver = true;
+        AddMessage(kTransportLostText);
+        DeleteObj(true, i);
+        break;
+      case KindShip:
+        --Lives;
+        if (Lives < 0) {
+          FGameOver = true;
+          AddMessage(kShipLostText);
+          DeleteObj(true, i);
+        } else {
+          object.Health = 50;
+          TForm1* form = Form1;
+          if (form != nullptr) {
+            HideLifeIcon(Lives == 2 ? form->VornStatic3
+                         : Lives == 1 ? form->VornStatic2
+                                      : form->VornStatic1);
+          }
+          ++i;
+        }
+        break;
+      case KindSmallAlien:
+      case KindLargeAlien:
+        EmitParticles(this, 500, WanderParticle, 0, 0, 40, 10, Sprites[SpriteSparkle].get(),
+                      object.X, object.Y, 40, static_cast<int32_t>(Now + 1000), 0, 50);
+        DeleteObj(true, i);
+        break;
+      default:  // rockets and missiles; sparks are never damaged and leave only by expiry
+        DeleteObj(true, i);
+        break;
+    }
+  }
+}
+
+void TKorvaneWorld::AddMessage(const char* Utf8Text) {
+  AddText(win::Utf8ToCp1251(Utf8Text), kMessageColour, Engine->Width() / 2 - 200, 200);
+}

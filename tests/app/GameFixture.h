@@ -1,0 +1,148 @@
+// The game on the headless host with small pictures of known sizes: every sprite is one opaque
+// block on a black key, so what overlaps is easy to work out. Frames are stepped one timer tick
+// at a time through the application's idle event, exactly as the program runs them.
+#pragma once
+
+#include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/KorvaneMain.h"
+#include "platform/forms/Graphics.h"
+#include "engine/Random.h"
+#include "engine/TextSurface.h"
+#include "engine/Vorn2dEngineUnit.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace app_test {
+
+// Frame sizes of the test pictures.
+inline constexpr int kShipWidth = 40, kShipHeight = 30;
+inline constexpr int kAlienSize = 30;
+inline constexpr int kShotSize = 6;
+
+class GameTest : public test_support::HeadlessTest {
+ protected:
+  static constexpr uint32_t kSeed = 77;
+
+  void SetUp() override {
+    test_support::HeadlessTest::SetUp();
+    WritePictures();
+    Vorn2dEngineInitialization();
+    SetRandomizeSeed(kSeed);
+    app_ = std::make_unique<TApplication>();
+  }
+  void TearDown() override {
+    EndGame();
+    ClearRandomizeSeed();
+    test_support::HeadlessTest::TearDown();
+  }
+
+  // Closes the application with its form and world, as at the end of the program.
+  void EndGame() {
+    ReleaseGameWorld();
+    app_.reset();
+    Form1 = nullptr;
+  }
+  // A new program run with the same seed, for tables of cases: the engine unit starts again
+  // (its font registry still points at the old form's font) and a new application makes a new
+  // form and game.
+  void RestartGame() {
+    EndGame();
+    Vorn2dEngineInitialization();
+    SetRandomizeSeed(kSeed);
+    app_ = std::make_unique<TApplication>();
+    StartGame();
+  }
+
+  // Creates the main form, which starts the engine and the game.
+  void StartGame() {
+    app_->CreateForm(Form1);
+    ASSERT_NE(GameWorld, nullptr)
+        << "FormCreate made no world: "
+        << (host().MessageBoxes().empty() ? "no error box" : host().MessageBoxes().back().text);
+    window_ = host().WindowIds().front();
+  }
+  TKorvaneWorld& World() { return *GameWorld; }
+  TVorn2dEngine& Engine() { return *Form1->Engine; }
+  TVornGameObject& Ship() { return *World().Objects[0]; }
+  TVornGameObject& Transport() { return *World().Objects[1]; }
+
+  // One tick of the system timer, then the idle event: at most one frame.
+  void Frame() {
+    host().AdvanceTicks(1);
+    bool done = true;
+    app_->OnIdle(app_.get(), done);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  void Press(SDL_Scancode key) { host().PressKey(key); }
+  void Release(SDL_Scancode key) { host().ReleaseKey(key); }
+
+  int CountKind(int32_t kind) const {
+    int n = 0;
+    for (const auto& o : GameWorld->Objects) n += o->Kind == kind;
+    return n;
+  }
+  // The last object of a kind in the moving layer, or null.
+  TVornGameObject* LastOfKind(int32_t kind) const {
+    for (auto it = GameWorld->Objects.rbegin(); it != GameWorld->Objects.rend(); ++it) {
+      if ((*it)->Kind == kind) return it->get();
+    }
+    return nullptr;
+  }
+  std::string TextOf(int index) const {
+    return GameWorld->Texts[static_cast<size_t>(index)]->FText;
+  }
+
+  // One strip per sprite of the game: each frame an opaque block on the black key in the
+  // top-left corner, in the sizes below; the pause button's held-down picture too.
+  static void WritePictures() {
+    struct Picture {
+      const char* name;
+      int frameWidth, height, frames;
+      TColor colour;
+    };
+    const Picture pictures[] = {
+        {"Ship.bmp", kShipWidth, kShipHeight, 2, RGB(80, 200, 255)},
+        {"st1.bmp", 3, 3, 1, RGB(255, 255, 255)},
+        {"st2.bmp", 3, 3, 1, RGB(255, 255, 200)},
+        {"st3.bmp", 3, 3, 1, RGB(200, 200, 255)},
+        {"st4.bmp", 3, 3, 1, RGB(255, 200, 200)},
+        {"st5.bmp", 3, 3, 1, RGB(200, 255, 200)},
+        {"Base.bmp", 20, 20, 1, RGB(160, 160, 160)},
+        {"Trans.bmp", 60, 20, 1, RGB(200, 160, 80)},
+        {"Rocket.bmp", kShotSize, kShotSize, 1, RGB(255, 255, 0)},
+        {"Alien1.bmp", kAlienSize, kAlienSize, 2, RGB(0, 255, 0)},
+        {"Alien2.bmp", kAlienSize, kAlienSize, 1, RGB(0, 160, 0)},
+        {"Missile1.bmp", kShotSize, kShotSize, 1, RGB(255, 0, 255)},
+        {"Bang1.bmp", 10, 10, 1, RGB(255, 128, 0)},
+        {"Bang2.bmp", 10, 10, 1, RGB(255, 96, 0)},
+        {"Bang3.bmp", 10, 10, 1, RGB(255, 64, 0)},
+        {"Sparkle.bmp", 2, 2, 1, RGB(255, 255, 128)},
+        {"Sparkle2.bmp", 2, 2, 1, RGB(128, 255, 255)},
+        {"PAUSEA.BMP", 80, 40, 1, RGB(255, 0, 0)},
+    };
+    for (const Picture& p : pictures) {
+      TBitmap bitmap;
+      bitmap.SetSize(p.frameWidth * p.frames, p.height);
+      for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.frameWidth * p.frames; ++x) {
+          const bool key = x % p.frameWidth == 0 && y == 0;
+          bitmap.Canvas()->SetPixels(x, y, key ? RGB(0, 0, 0) : p.colour);
+        }
+      }
+      bitmap.SetPixelFormat(pf24bit);
+      bitmap.SaveToFile(p.name);
+    }
+  }
+
+  std::unique_ptr<TApplication> app_;
+  int window_ = 0;
+};
+
+}  // namespace app_test
