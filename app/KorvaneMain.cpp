@@ -89,14 +89,20 @@ void TForm1::FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift
   Engine->MouseUp(Sender, Button, Shift, X, Y);
 }
 
-int RunKorvane() {
+void InitializeKorvaneUnits() {
   // The units start in their dependency order: reports, object base, engine.
   BasaltReportsInitialization();
   BasaltBaseInitialization();
   Vorn2dEngineInitialization();
+}
+
+void FinalizeKorvaneUnits() { BasaltBaseFinalization(); }
+
+int RunKorvane() {
+  InitializeKorvaneUnits();
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();
-  BasaltBaseFinalization();
+  FinalizeKorvaneUnits();
   return 0;
 }

@@ -30,6 +30,12 @@ extern TForm1* Form1;
 // The world FormCreate makes lives as long as the form; GameWorld points at it.
 void ReleaseGameWorld();
 
+// The units' initialisations in program order (reports, object base, engine) and the object
+// base's finalisation; RunKorvane brackets the application with them, and so does any other
+// driver of the real program.
+void InitializeKorvaneUnits();
+void FinalizeKorvaneUnits();
+
 // Unit initialisations in program order, then the application: creates Form1 and runs the
 // message loop until the main form closes. Returns the process exit code.
 int RunKorvane();
