@@ -10,6 +10,7 @@
 #include "platform/gdi/BmpCodec.h"
 #include "platform/gdi/Convert.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Resources.h"
 #include "platform/win/FileNames.h"
 
 COLORREF ColorToRGB(TColor Color) {
@@ -384,6 +385,16 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   std::string error;
   std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadBmp(data.data(), data.size(), &error);
   if (!bitmap) throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": " + error);
+  FDevice = false;
+  Replace(bitmap.release());
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE, const std::string& ResName) {
+  const gdi::Resource resource = gdi::FindResource(ResName);
+  if (resource.data == nullptr) throw EResNotFound("Resource " + ResName + " not found");
+  std::string error;
+  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadBmp(resource.data, resource.size, &error);
+  if (!bitmap) throw EInvalidGraphic("Bitmap image is not valid: " + ResName + ": " + error);
   FDevice = false;
   Replace(bitmap.release());
 }

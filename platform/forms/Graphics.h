@@ -170,6 +170,10 @@ class TBitmap : public TGraphic {
   // bitmap; the bitmap is unchanged then.
   void LoadFromFile(const std::string& FileName) override;
   void LoadFromStream(TStream& Stream);
+  // A bitmap compiled into the program under ResName (a form's stored pictures). Raises
+  // EResNotFound when there is none, EInvalidGraphic when it is no valid bitmap; the bitmap is
+  // unchanged then. The program has one module, so Instance only names it.
+  void LoadFromResourceName(HINSTANCE Instance, const std::string& ResName);
   void SaveToFile(const std::string& FileName) override;
   void SaveToStream(TStream& Stream);
   void Draw(TCanvas& Canvas, const TRect& Rect) override;

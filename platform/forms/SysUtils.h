@@ -44,6 +44,9 @@ class EInOutError : public Exception {
 class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
+class EResNotFound : public Exception {
+  using Exception::Exception;
+};
 class EInvalidOperation : public Exception {
   using Exception::Exception;
 };

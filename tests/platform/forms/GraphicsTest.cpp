@@ -4,8 +4,11 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/forms/Graphics.h"
+#include "platform/gdi/Resources.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -113,6 +116,42 @@ TEST_F(GraphicsTest, LoadingFailuresRaiseAndKeepTheBitmap) {
     EXPECT_NE(std::string(e.what()).find("Bitmap image is not valid"), std::string::npos);
   }
   EXPECT_EQ(bitmap.Width(), 2);
+}
+
+// A form's stored pictures are compiled into the program: loaded by resource name, never from a
+// file of that name, and a missing or broken one raises without touching the bitmap.
+TEST_F(GraphicsTest, BitmapsLoadFromTheProgramsResources) {
+  TBitmap stored;
+  stored.SetPixelFormat(pf24bit);
+  stored.SetSize(3, 2);
+  stored.Canvas()->SetPixels(2, 1, clLime);
+  stored.SaveToFile("stored.bmp");
+  std::ifstream file("stored.bmp", std::ios::binary);
+  static std::vector<uint8_t> bytes;  // resources must outlive the program's use of them
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  gdi::RegisterResource("Stored.bmp", bytes.data(), bytes.size());
+  static const uint8_t broken[] = {'B', 'M', 1, 2, 3};
+  gdi::RegisterResource("Broken.bmp", broken, sizeof broken);
+  std::remove("stored.bmp");
+
+  TBitmap bitmap;
+  bitmap.LoadFromResourceName(GetModuleHandle(nullptr), "STORED.BMP");
+  EXPECT_EQ(bitmap.Width(), 3);
+  EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(2, 1), clLime);
+
+  stored.SaveToFile("OnDisk.bmp");  // a file is no resource
+  try {
+    bitmap.LoadFromResourceName(GetModuleHandle(nullptr), "OnDisk.bmp");
+    FAIL() << "loaded a file as a resource";
+  } catch (const EResNotFound& e) {
+    EXPECT_STREQ(e.what(), "Resource OnDisk.bmp not found");
+  }
+  EXPECT_THROW(bitmap.LoadFromResourceName(GetModuleHandle(nullptr), "Broken.bmp"),
+               EInvalidGraphic);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(2, 1), clLime) << "the bitmap is unchanged";
+  gdi::UnregisterResource("Stored.bmp");
+  gdi::UnregisterResource("Broken.bmp");
 }
 
 TEST_F(GraphicsTest, CanvasTextMeasuresLikeGdi) {
