@@ -183,8 +183,22 @@ void TVornGameObject::AnimateAndDraw(uint32_t Now) {
     }
     FrameTime = static_cast<int32_t>(Now);
   }
-  const int32_t sx = X - (World != nullptr ? World->CameraX : 0);
-  const int32_t sy = Y - (World != nullptr ? World->CameraY : 0);
+  const TVornMap* map = World != nullptr ? World->Map : nullptr;
+  int32_t sx, sy;
+  if (map != nullptr && map->IsTileMap()) {
+    // X and Y are column and row: the sprite stands centred on its cell, its bottom edge on the
+    // top of the cell below. An object off the map's cells is not shown.
+    int32_t tileX = 0, tileY = 0;
+    if (X < 1 || X > map->SizeX || Y < 1 || Y > map->SizeY ||
+        !map->TileAnchor(X, Y + 1, tileX, tileY)) {
+      return;
+    }
+    sx = tileX + map->TileSpan() / 2 - Sprite->FFrameWidth / 2 - World->CameraX;
+    sy = tileY - Sprite->FHeight - World->CameraY;
+  } else {
+    sx = X - (World != nullptr ? World->CameraX : 0);
+    sy = Y - (World != nullptr ? World->CameraY : 0);
+  }
   Sprite->Draw(sx, sy, Frame);
 }
 

@@ -133,6 +133,8 @@ void TVornGameWorld::DeleteObj(bool FromObjects, int32_t AIndex) {
   if (AIndex < 0 || AIndex >= static_cast<int32_t>(layer.size())) return;
   if (FromObjects) {
     const TVornGameObject& object = *layer[static_cast<size_t>(AIndex)];
+    // A tile map lets go of the object if it stands on one of its tiles.
+    if (Map != nullptr) Map->RemoveFromTile(&object);
     if (object.ExplosionSprite != -1) {
       AddObj(false, 0, object.X, object.Y, 0, object.ExplosionSprite, 0, -1,
              static_cast<int32_t>(GetTickCount()) + 500);

@@ -1,0 +1,58 @@
+// Overlay pictures and buttons: the picture copied into a surface at engine start, keyed on its
+// top-left colour, and blitted each frame; a button's held-down picture loaded from its file.
+#include "engine/StaticControls.h"
+
+#include "engine/Vorn2dEngine.h"
+
+void TVornStatic::CreateSurfaces(TVorn2dEngine* Engine) {
+  // From now on only the engine draws the control.
+  SetVisible(false);
+  FEngine = Engine;
+  SetAutoSize(true);
+  FBounds = Rect(0, 0, Width() - 1, Height() - 1);
+  // An engine without a display (not started, or released) has nowhere to build the surface.
+  if (FEngine == nullptr || !FEngine->FDisplay)
+    TVorn2dEngine::RaiseDDError(E_POINTER, "CreateSurface");
+  HRESULT hr = FEngine->FDisplay->CreateSurface(&FSurface, Width(), Height());
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurface");
+  TBitmap* picture = Picture()->Bitmap();
+  hr = FSurface->DrawBitmap(picture->Handle(), 0, 0, Width(), Height());
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "DrawBitmap");
+  if (Transparent) {
+    // The picture says what its background is; a design-time key is overridden.
+    TransColor = picture->Canvas()->Pixels(0, 0);
+    hr = FSurface->SetColorKey(TransColor);
+    if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "SetColorKey");
+  }
+}
+
+void TVornStatic::Draw() {
+  BltAt(Left(), Top(), FSurface.get(), FBounds);
+}
+
+void TVornStatic::BltAt(int X, int Y, TSurface* Surface, const TRect& Source) {
+  if (FEngine == nullptr || !FEngine->FDisplay) TVorn2dEngine::RaiseDDError(E_POINTER, "Blt");
+  const HRESULT hr = FEngine->FDisplay->Blt(X, Y, Surface, &Source);
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
+}
+
+void TVornButton::CreateSurfaces(TVorn2dEngine* Engine) {
+  TVornStatic::CreateSurfaces(Engine);
+  if (!HasAlternate) return;
+  HRESULT hr =
+      FEngine->FDisplay->CreateSurfaceFromBitmap(&FAltSurface, Alternate, Width(), Height());
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurface");
+  if (Transparent) {
+    // Keyed on the main picture's background, so both pictures share one outline.
+    hr = FAltSurface->SetColorKey(TransColor);
+    if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "SetColorKey");
+  }
+}
+
+void TVornButton::Draw() {
+  if (HasAlternate && FPressed && FAltSurface) {
+    BltAt(Left(), Top(), FAltSurface.get(), FBounds);
+  } else {
+    TVornStatic::Draw();
+  }
+}

@@ -1,0 +1,257 @@
+// Overlay text: labels drawn glyph by glyph from the engine's glyph strips, and edit boxes that
+// sample the key states every KeyDelay milliseconds into caret moves, deletions and typed
+// characters of a Latin or a Russian layout.
+#include "engine/TextControls.h"
+
+#include <algorithm>
+
+#include "engine/Vorn2dEngine.h"
+
+// The letter keys and the digits whose shifted characters differ between the layouts.
+const std::array<TLayoutKey, 38> LayoutKeys = {{
+    {16, 0x71, 0x51, 0xE9, 0xC9},  // Q
+    {17, 0x77, 0x57, 0xF6, 0xD6},  // W
+    {18, 0x65, 0x45, 0xF3, 0xD3},  // E
+    {19, 0x72, 0x52, 0xEA, 0xCA},  // R
+    {20, 0x74, 0x54, 0xE5, 0xC5},  // T
+    {21, 0x79, 0x59, 0xED, 0xCD},  // Y
+    {22, 0x75, 0x55, 0xE3, 0xC3},  // U
+    {23, 0x69, 0x49, 0xF8, 0xD8},  // I
+    {24, 0x6F, 0x4F, 0xF9, 0xD9},  // O
+    {25, 0x70, 0x50, 0xE7, 0xC7},  // P
+    {26, 0x5B, 0x7B, 0xF5, 0xD5},  // [
+    {27, 0x5D, 0x7D, 0xFA, 0xDA},  // ]
+    {30, 0x61, 0x41, 0xF4, 0xD4},  // A
+    {31, 0x73, 0x53, 0xFB, 0xDB},  // S
+    {32, 0x64, 0x44, 0xE2, 0xC2},  // D
+    {33, 0x66, 0x46, 0xE0, 0xC0},  // F
+    {34, 0x67, 0x47, 0xEF, 0xCF},  // G
+    {35, 0x68, 0x48, 0xF0, 0xD0},  // H
+    {36, 0x6A, 0x4A, 0xEE, 0xCE},  // J
+    {37, 0x6B, 0x4B, 0xEB, 0xCB},  // K
+    {38, 0x6C, 0x4C, 0xE4, 0xC4},  // L
+    {39, 0x3B, 0x3A, 0xE6, 0xC6},  // ;
+    {40, 0x27, 0x22, 0xFD, 0xDD},  // '
+    {44, 0x7A, 0x5A, 0xFF, 0xDF},  // Z
+    {45, 0x78, 0x58, 0xF7, 0xD7},  // X
+    {46, 0x63, 0x43, 0xF1, 0xD1},  // C
+    {47, 0x76, 0x56, 0xEC, 0xCC},  // V
+    {48, 0x62, 0x42, 0xE8, 0xC8},  // B
+    {49, 0x6E, 0x4E, 0xF2, 0xD2},  // N
+    {50, 0x6D, 0x4D, 0xFC, 0xDC},  // M
+    {51, 0x2C, 0x3C, 0xE1, 0xC1},  // ,
+    {52, 0x2E, 0x3E, 0xFE, 0xDE},  // .
+    {53, 0x2F, 0x3F, 0x2E, 0x2C},  // /
+    {3, 0x32, 0x40, 0x32, 0x22},   // 2
+    {4, 0x33, 0x23, 0x33, 0xB9},   // 3
+    {5, 0x34, 0x24, 0x34, 0x3B},   // 4
+    {7, 0x36, 0x5E, 0x36, 0x3A},   // 6
+    {8, 0x37, 0x26, 0x37, 0x3F},   // 7
+}};
+
+const std::array<TDigitKey, 8> DigitKeys = {{
+    {2, 0x31, 0x21},   // 1
+    {6, 0x35, 0x25},   // 5
+    {9, 0x38, 0x2A},   // 8
+    {10, 0x39, 0x28},  // 9
+    {11, 0x30, 0x29},  // 0
+    {12, 0x2D, 0x5F},  // -
+    {13, 0x3D, 0x2B},  // =
+    {43, 0x5C, 0x7C},  // backslash
+}};
+
+namespace {
+
+// Keyboard codes the edit box reads besides the layout tables.
+constexpr size_t kEscape = 1, kBackspace = 14, kTab = 15, kReturn = 28, kLeftCtrl = 29,
+                 kLeftShift = 42, kRightShift = 54, kSpace = 57, kHome = 199, kLeft = 203,
+                 kRight = 205, kEnd = 207, kDelete = 211;
+// The glyph drawn as the caret ("|") and the one that sizes the background block (code 254).
+constexpr int32_t kCaretGlyph = 92;
+constexpr int32_t kWideGlyph = 222;
+
+// The first N characters (all of them when N is past the end); never out of range, whatever
+// caret position the text was left with.
+std::string Head(const std::string& Text, int32_t N) {
+  return Text.substr(
+      0, static_cast<size_t>(std::clamp<int32_t>(N, 0, static_cast<int32_t>(Text.size()))));
+}
+// Everything from index From on (nothing when From is past the end).
+std::string Tail(const std::string& Text, int32_t From) {
+  return From >= static_cast<int32_t>(Text.size())
+             ? std::string()
+             : Text.substr(static_cast<size_t>(std::max(From, 0)));
+}
+
+// 1.3 x Width to the nearest integer, halves to even, in exact integer arithmetic.
+int32_t BlockWidth(int32_t Width) {
+  const int32_t tenths = 13 * Width;
+  int32_t whole = tenths / 10;
+  const int32_t rest = tenths % 10;
+  if (rest > 5 || (rest == 5 && whole % 2 != 0)) ++whole;
+  return whole;
+}
+
+}  // namespace
+
+// --- TVornText ---------------------------------------------------------------------------------
+
+void TVornText::SelectFont(int32_t Id) {
+  if (Id < 0 || Id >= static_cast<int32_t>(FontSet.size()) ||
+      !FontSet.test(static_cast<size_t>(Id))) {
+    TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
+  }
+  Font = Id;
+  // Without an engine there are no strips to take the glyphs from.
+  if (FEngine == nullptr) TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
+  const auto slot = static_cast<size_t>(FontSlot(Id, *FEngine));
+  FGlyphSurface = FEngine->FFontSurfaces[slot].get();
+  FGlyphWidths = &FEngine->FFontWidths[slot];
+  FGlyphHeight = FEngine->FFontHeights[slot];
+  FGlyphPositions = &FEngine->FFontPositions[slot];
+}
+
+void TVornText::UpdateText() {
+  SelectFont(Font);
+  Draw();
+}
+
+// No picture and no auto-size: a label's size is its design size, FBounds follows the text.
+void TVornText::CreateSurfaces(TVorn2dEngine* Engine) {
+  FEngine = Engine;
+  SetVisible(false);
+  SelectFont(Font);
+  if (Transparent) return;
+  const int32_t width = BlockWidth(GlyphWidth(kWideGlyph));
+  const int32_t height = FGlyphHeight + 2;
+  if (!FEngine->FDisplay) TVorn2dEngine::RaiseDDError(E_POINTER, "CreateSurface");
+  HRESULT hr = FEngine->FDisplay->CreateSurface(&FSurface, width, height);
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurface");
+  // Only pieces from (1, 1) on are drawn, so the top row and left column stay unfilled.
+  TBitmap block;
+  block.SetSize(width, height);
+  block.Canvas()->Brush()->Color = Background;
+  block.Canvas()->FillRect(Rect(1, 1, width, height));
+  hr = FSurface->DrawBitmap(block.Handle(), 0, 0, width, height);
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "DrawBitmap");
+}
+
+void TVornText::Draw() {
+  if (FGlyphWidths == nullptr) TVorn2dEngine::RaiseDDError(E_POINTER, "Blt");
+  int32_t x = 1;
+  for (const char c : Text) {
+    const int32_t code = static_cast<uint8_t>(c);
+    if (code < kFirstGlyphCode) continue;
+    const int32_t k = code - kFirstGlyphCode;
+    // The first glyph that does not fit ends the text; the extent of the last full draw stays.
+    if (x + GlyphWidth(k) > Width()) return;
+    DrawGlyph(k, x);
+    x += GlyphWidth(k);
+  }
+  FBounds = Rect(0, 0, x, FGlyphHeight);
+}
+
+void TVornText::DrawGlyph(int32_t K, int32_t X) {
+  // The block clips the piece, so a glyph wider than the block gets a narrower background.
+  if (!Transparent && FSurface) {
+    BltAt(Left() + X, Top(), FSurface.get(), Rect(1, 1, GlyphWidth(K) + 1, FGlyphHeight));
+  }
+  BltAt(Left() + X, Top(), FGlyphSurface,
+        GlyphRect(*FGlyphWidths, *FGlyphPositions, FGlyphHeight, K));
+}
+
+// --- TVornEdit ---------------------------------------------------------------------------------
+
+void TVornEdit::CreateSurfaces(TVorn2dEngine* Engine) {
+  FCaretPos = static_cast<int32_t>(Text.size());
+  FLastKeyTime = GetTickCount();
+  TVornText::CreateSurfaces(Engine);
+}
+
+void TVornEdit::Draw() {
+  TVornText::Draw();
+  if (FEngine == nullptr || FEngine->FFocusedEdit != this) return;
+  int32_t x = 1;
+  const int32_t before = std::min(FCaretPos, static_cast<int32_t>(Text.size()));
+  for (int32_t i = 0; i < before; ++i) {
+    const int32_t code = static_cast<uint8_t>(Text[static_cast<size_t>(i)]);
+    if (code >= kFirstGlyphCode) x += GlyphWidth(code - kFirstGlyphCode);
+  }
+  // Over the character after the caret, unclipped, in every frame while focused.
+  DrawGlyph(kCaretGlyph, x);
+}
+
+void TVornEdit::HandleKeys() {
+  if (FEngine == nullptr) return;
+  const uint32_t now = GetTickCount();
+  if (now - FLastKeyTime < static_cast<uint32_t>(KeyDelay)) return;
+  // A new period starts whether or not a key is down: a held key acts once per period.
+  FLastKeyTime = now;
+  // The program may have shortened Text since the caret was placed; the caret stays inside it.
+  FCaretPos = std::clamp<int32_t>(FCaretPos, 0, static_cast<int32_t>(Text.size()));
+  const auto& keys = FEngine->FKeys;
+  const auto length = static_cast<int32_t>(Text.size());
+  if (keys[kReturn] || keys[kTab] || keys[kEscape]) {
+    FEngine->FFocusedEdit = nullptr;
+    return;
+  }
+  if (CanSwitchLang && keys[kLeftShift] && keys[kLeftCtrl]) {
+    Language = !Language;
+    return;
+  }
+  // At the start of the text Backspace has nothing to remove and the other keys are tried.
+  if (keys[kBackspace] && FCaretPos > 0) {
+    Text = Head(Text, FCaretPos - 1) + Tail(Text, FCaretPos);
+    --FCaretPos;
+    UpdateText();
+    return;
+  }
+  if (keys[kDelete] && FCaretPos <= length) {
+    Text = Head(Text, FCaretPos) + Tail(Text, FCaretPos + 1);
+    FCaretPos = std::min(FCaretPos, static_cast<int32_t>(Text.size()));
+    UpdateText();
+    return;
+  }
+  if (keys[kHome]) {
+    FCaretPos = 0;
+    return;
+  }
+  if (keys[kEnd]) {
+    FCaretPos = length;
+    return;
+  }
+  if (keys[kLeft]) {
+    FCaretPos = std::max(0, FCaretPos - 1);
+    return;
+  }
+  if (keys[kRight]) {
+    FCaretPos = std::min(length, FCaretPos + 1);
+    return;
+  }
+  const uint8_t typed = TypedChar();
+  if (typed == 0) return;
+  Text = Head(Text, FCaretPos) + static_cast<char>(typed) + Tail(Text, FCaretPos);
+  ++FCaretPos;
+  UpdateText();
+}
+
+uint8_t TVornEdit::TypedChar() const {
+  const auto& keys = FEngine->FKeys;
+  uint8_t typed = keys[kSpace] ? 0x20 : 0;
+  const bool shift = keys[kLeftShift] || keys[kRightShift];
+  for (const TLayoutKey& row : LayoutKeys) {
+    if (!keys[row.Key]) continue;
+    if (Language) {
+      typed = shift ? row.RussianShift : row.Russian;
+    } else {
+      typed = shift ? row.LatinShift : row.Latin;
+    }
+    break;
+  }
+  for (const TDigitKey& row : DigitKeys) {
+    if (!keys[row.Key]) continue;
+    typed = shift ? row.Shift : row.Plain;
+    break;
+  }
+  return typed;
+}
