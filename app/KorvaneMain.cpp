@@ -61,6 +61,51 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   FLB->Font()->Height = -24;
   FLB->Font()->Style = fsBold | fsItalic;
   FLB->Font()->Color = 16744576;
+
+  VornStatic1 = CreateLifeIcon("VornStatic1", 1);
+  VornStatic2 = CreateLifeIcon("VornStatic2", 24);
+  VornStatic3 = CreateLifeIcon("VornStatic3", 48);
+
+  VornButton1 = CreateComponent<TVornButton>(this);
+  VornButton1->Name = "VornButton1";
+  VornButton1->SetParent(Engine);
+  VornButton1->SetBounds(696, 8, 80, 40);
+  VornButton1->Picture()->Bitmap()->LoadFromResourceName(GetModuleHandle(nullptr),
+                                                        "PauseButton.bmp");
+  VornButton1->SetAutoSize(true);
+  VornButton1->PictureChanged();
+  VornButton1->Transparent = true;
+  VornButton1->TransColor = clBlack;
+  VornButton1->IsVisible = true;
+  VornButton1->HasAlternate = true;
+  VornButton1->Alternate = "PAUSEA.BMP";
+  VornButton1->OnPressed = [this](TObject* Sender) { VornButton1Pressed(Sender); };
+
+  VornText1 = CreateComponent<TVornText>(this);
+  VornText1->Name = "VornText1";
+  VornText1->SetParent(Engine);
+  VornText1->SetBounds(224, 8, 329, 65);
+  VornText1->Transparent = true;
+  VornText1->IsVisible = true;
+  VornText1->TransColor = clBlack;
+  VornText1->Font = 0;
+  VornText1->Text = "Korvane";
+  VornText1->Background = 12615935;
+}
+
+// The life icon's picture is stored with the form, that is, compiled into the program.
+TVornStatic* TForm1::CreateLifeIcon(const char* IconName, int Left) {
+  auto* icon = CreateComponent<TVornStatic>(this);
+  icon->Name = IconName;
+  icon->SetParent(Engine);
+  icon->SetBounds(Left, 1, 21, 34);
+  icon->Picture()->Bitmap()->LoadFromResourceName(GetModuleHandle(nullptr), "LifeIcon.bmp");
+  icon->SetAutoSize(true);
+  icon->PictureChanged();
+  icon->Transparent = true;
+  icon->TransColor = clBlack;
+  icon->IsVisible = true;
+  return icon;
 }
 
 // The world goes before the engine panel it draws on, which the form's components outlive.
@@ -97,6 +142,14 @@ void InitializeKorvaneUnits() {
 }
 
 void FinalizeKorvaneUnits() { BasaltBaseFinalization(); }
+
+void TForm1::VornButton1Pressed(TObject*) {
+  if (Engine->FRunning) {
+    Engine->Pause();
+  } else {
+    Engine->Resume();
+  }
+}
 
 int RunKorvane() {
   InitializeKorvaneUnits();

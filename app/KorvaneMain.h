@@ -15,14 +15,23 @@ class TForm1 : public TForm {
 
   TVorn2dEngine* Engine;
   TLabel* FLB;
-  TVornStatic* VornStatic1 = nullptr;  // life icons, hidden from the third to the first
-  TVornStatic* VornStatic2 = nullptr;
-  TVornStatic* VornStatic3 = nullptr;
+  // The overlay controls on the engine panel: three life icons, hidden from the third to the
+  // first as lives are lost; the pause button; the title in glyph font 0.
+  TVornStatic* VornStatic1;
+  TVornStatic* VornStatic2;
+  TVornStatic* VornStatic3;
+  TVornButton* VornButton1;
+  TVornText* VornText1;
 
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Pauses the running engine, or resumes the paused one.
+  void VornButton1Pressed(TObject* Sender);
+
+ private:
+  TVornStatic* CreateLifeIcon(const char* IconName, int Left);
 };
 
 extern TForm1* Form1;

@@ -71,11 +71,12 @@ class GameTest : public test_support::HeadlessTest {
   TVornGameObject& Ship() { return *World().Objects[0]; }
   TVornGameObject& Transport() { return *World().Objects[1]; }
 
-  // One tick of the system timer, then the idle event: at most one frame.
+  // One tick of the system timer, the messages it brought, then the application's idle
+  // handling (the engine's frame and the windows' update), as the message loop runs it.
   void Frame() {
     host().AdvanceTicks(1);
-    bool done = true;
-    app_->OnIdle(app_.get(), done);
+    app_->ProcessMessages();
+    app_->HandleMessage();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();

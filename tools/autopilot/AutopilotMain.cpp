@@ -125,15 +125,12 @@ class Cockpit {
     held_ = Keys;
   }
 
-  // One tick of the system timer, the messages it brought, then the application's idle event,
-  // which runs at most one frame of the engine.
+  // One tick of the system timer, the messages it brought, then the application's idle
+  // handling (the engine's frame and the windows' update), as the message loop runs it.
   void Frame() {
     host_.AdvanceTicks(1);
     Application->ProcessMessages();
-    if (Application->OnIdle && !Application->Terminated()) {
-      bool done = true;
-      Application->OnIdle(Application, done);
-    }
+    if (!Application->Terminated()) Application->HandleMessage();
   }
 
  private:

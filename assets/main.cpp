@@ -1,0 +1,76 @@
+// korvane_assets: draws the game's pictures and writes them as BMP files.
+//   korvane_assets <folder>          the sprite strips and PAUSEA.BMP, which the game reads from
+//                                    the folder it runs in
+//   korvane_assets --form <folder>   LifeIcon.bmp and PauseButton.bmp, which the build embeds
+//                                    into the game
+//   --sheet <file.png> [--scale N] [--only A.bmp,B.bmp]
+//                                    also writes a contact sheet of what was written (or of the
+//                                    files named)
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/BmpFile.h"
+#include "assets/Catalogue.h"
+#include "assets/Sheet.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: korvane_assets [--form] <folder> [--sheet <file.png> [--scale N] "
+               "[--only A.bmp,B.bmp]]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool form = false;
+  std::string folder, sheet, only;
+  int scale = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--form") {
+      form = true;
+    } else if (arg == "--sheet" && i + 1 < argc) {
+      sheet = argv[++i];
+    } else if (arg == "--scale" && i + 1 < argc) {
+      scale = std::atoi(argv[++i]);
+      if (scale < 1 || scale > 16) return Usage();
+    } else if (arg == "--only" && i + 1 < argc) {
+      // Appended piece by piece: g++ 12 at -O3 warns falsely about "," + string + ",".
+      only = ",";
+      only += argv[++i];
+      only += ",";
+    } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
+      folder = arg;
+    } else {
+      return Usage();
+    }
+  }
+  if (folder.empty()) return Usage();
+  try {
+    const auto strips = form ? assets::FormPictures() : assets::GamePictures();
+    std::vector<assets::Strip> shown;
+    for (const auto& strip : strips) {
+      if (only.empty() || only.find("," + strip.name + ",") != std::string::npos) {
+        shown.push_back(strip);
+      }
+    }
+    std::string error;
+    if (!assets::WriteStrips(strips, folder, &error) ||
+        (!sheet.empty() && !assets::WriteContactSheet(shown, folder, sheet, scale, &error))) {
+      std::fprintf(stderr, "korvane_assets: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("korvane_assets: %zu pictures written to %s\n", strips.size(), folder.c_str());
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korvane_assets: %s\n", e.what());
+    return 1;
+  }
+}

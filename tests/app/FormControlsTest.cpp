@@ -1,0 +1,149 @@
+// The game's on-screen controls: the three life icons, the pause button and the title, placed
+// on the engine panel with their design values and drawn by the engine over the game picture.
+#include <string>
+
+#include "tests/app/GameFixture.h"
+
+namespace app_test {
+namespace {
+
+using W = TKorvaneWorld;
+
+class FormControlsTest : public GameTest {
+ protected:
+  // The game area's pixel (x, y) as the window shows it (0x00RRGGBB). The panel sits at (16, 8)
+  // of the client area; the windowed display puts its picture one pixel further left.
+  uint32_t Shown(int x, int y) {
+    const auto& w = *host().Window(window_);
+    return w.picture[static_cast<size_t>(8 + y) * static_cast<size_t>(w.pictureWidth) +
+                     static_cast<size_t>(15 + x)];
+  }
+  int Presents() { return host().Window(window_)->presentCount; }
+  // A press and release of the left button at (x, y) of the game area, delivered as the form
+  // receives them.
+  void MouseDown(int x, int y) {
+    host().MouseDownAt(window_, host::MouseButton::Left, 16 + x, 8 + y);
+    app_->ProcessMessages();
+  }
+  void MouseUp(int x, int y) {
+    host().MouseUpAt(window_, host::MouseButton::Left, 16 + x, 8 + y);
+    app_->ProcessMessages();
+  }
+  static uint32_t Rgb(TColor c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  }
+  void ShowForm() {
+    Form1->Show();
+    app_->ProcessMessages();
+  }
+};
+
+TEST_F(FormControlsTest, DesignValues) {
+  StartGame();
+  const struct {
+    TVornStatic* control;
+    int left, top, width, height;
+  } cases[] = {
+      {Form1->VornStatic1, 1, 1, 21, 34},    {Form1->VornStatic2, 24, 1, 21, 34},
+      {Form1->VornStatic3, 48, 1, 21, 34},   {Form1->VornButton1, 696, 8, 80, 40},
+      {Form1->VornText1, 224, 8, 329, 65},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control->Name);
+    EXPECT_EQ(c.control->Parent(), Form1->Engine);
+    EXPECT_EQ(c.control->Left(), c.left);
+    EXPECT_EQ(c.control->Top(), c.top);
+    EXPECT_EQ(c.control->Width(), c.width);
+    EXPECT_EQ(c.control->Height(), c.height);
+    EXPECT_TRUE(c.control->IsVisible);
+    EXPECT_TRUE(c.control->Transparent);
+    EXPECT_EQ(c.control->TransColor, clBlack);
+  }
+  for (TVornStatic* icon : {Form1->VornStatic1, Form1->VornStatic2, Form1->VornStatic3}) {
+    EXPECT_EQ(icon->Picture()->Width(), 21);
+    EXPECT_EQ(icon->Picture()->Height(), 34);
+    EXPECT_EQ(icon->Picture()->Bitmap()->PixelFormat(), pf24bit);
+  }
+  EXPECT_EQ(Form1->VornButton1->Picture()->Width(), 80);
+  EXPECT_EQ(Form1->VornButton1->Picture()->Height(), 40);
+  EXPECT_EQ(Form1->VornButton1->Picture()->Bitmap()->PixelFormat(), pf24bit);
+  EXPECT_TRUE(Form1->VornButton1->HasAlternate);
+  EXPECT_EQ(Form1->VornButton1->Alternate, "PAUSEA.BMP");
+  EXPECT_EQ(Form1->VornText1->Font, 0);
+  EXPECT_EQ(Form1->VornText1->Text, "Korvane");
+  EXPECT_EQ(Form1->VornText1->Background, 12615935u);
+}
+
+// Each icon shows its picture at its place until a lost life hides it: the third first.
+TEST_F(FormControlsTest, LifeIconsShowUntilTheirLifeIsLost) {
+  StartGame();
+  ShowForm();
+  Frame();
+  TBitmap& picture = *Form1->VornStatic1->Picture()->Bitmap();
+  // The middle of the icon, which the picture draws (it is not the key colour).
+  const uint32_t ink = Rgb(picture.Canvas()->Pixels(10, 17));
+  ASSERT_NE(ink, Rgb(picture.Canvas()->Pixels(0, 0)));
+  const int lefts[] = {1, 24, 48};
+  for (const int left : lefts) EXPECT_EQ(Shown(left + 10, 1 + 17), ink) << left;
+
+  for (int lost = 1; lost <= 3; ++lost) {
+    Ship().Health = 0;
+    Frame();
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+      const bool hidden = i >= 3 - lost;
+      EXPECT_EQ(Shown(lefts[i] + 10, 1 + 17) == ink, !hidden) << "icon " << i + 1 << ", " << lost
+                                                                << " lives lost";
+    }
+  }
+}
+
+// Two presses of the pause button: frames stop, then go on; the held-down picture shows only
+// while the button is held, which a paused game sees only on the press that resumes it.
+TEST_F(FormControlsTest, ThePauseButtonPausesAndResumes) {
+  StartGame();
+  ShowForm();
+  Frames(3);
+  const int buttonX = 696 + 40, buttonY = 8 + 20;
+  const uint32_t normal = Shown(buttonX, buttonY);
+  MouseDown(buttonX, buttonY);
+  EXPECT_FALSE(Engine().FRunning);
+  MouseUp(buttonX, buttonY);
+  const int presents = Presents();
+  Press(SDL_SCANCODE_RIGHT);
+  const int heading = Ship().Heading;
+  Frames(20);
+  EXPECT_EQ(Presents(), presents) << "no frames while paused";
+  EXPECT_EQ(Ship().Heading, heading) << "the keyboard is not read while paused";
+  Release(SDL_SCANCODE_RIGHT);
+
+  MouseDown(buttonX, buttonY);
+  EXPECT_TRUE(Engine().FRunning);
+  Frames(2);
+  EXPECT_GT(Presents(), presents);
+  EXPECT_EQ(Shown(buttonX, buttonY), 0x00FF0000u) << "PAUSEA.BMP while held";
+  MouseUp(buttonX, buttonY);
+  Frames(2);
+  EXPECT_EQ(Shown(buttonX, buttonY), normal);
+  EXPECT_TRUE(Engine().FRunning);
+}
+
+// The title is drawn from glyph font 0, which the form built from FLB's font (light blue).
+TEST_F(FormControlsTest, TheTitleIsDrawnInTheHiddenLabelsFont) {
+  StartGame();
+  ShowForm();
+  Frame();
+  const uint32_t blue = Rgb(Form1->FLB->Font()->Color);
+  int inTitle = 0, elsewhere = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const bool title = x >= 224 && x < 224 + 329 && y >= 8 && y < 8 + 65;
+      (title ? inTitle : elsewhere) += Shown(x, y) == blue;
+    }
+  }
+  EXPECT_GT(inTitle, 100) << "the letters of \"Korvane\"";
+  EXPECT_EQ(elsewhere, 0);
+}
+
+}  // namespace
+}  // namespace app_test
