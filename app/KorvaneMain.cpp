@@ -5,6 +5,7 @@
 #include "base/DebugReports.h"
 #include "engine/Random.h"
 #include "engine/Vorn2dEngineUnit.h"
+#include "map/Vorn2dMap.h"
 
 TForm1* Form1 = nullptr;
 
@@ -135,13 +136,17 @@ void TForm1::FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift
 }
 
 void InitializeKorvaneUnits() {
-  // The units start in their dependency order: reports, object base, engine.
+  // The units start in their dependency order: reports, object base, tile maps, engine.
   BasaltReportsInitialization();
   BasaltBaseInitialization();
+  Vorn2dMapInitialization();
   Vorn2dEngineInitialization();
 }
 
-void FinalizeKorvaneUnits() { BasaltBaseFinalization(); }
+void FinalizeKorvaneUnits() {
+  Vorn2dMapFinalization();
+  BasaltBaseFinalization();
+}
 
 void TForm1::VornButton1Pressed(TObject*) {
   if (Engine->FRunning) {

@@ -39,8 +39,8 @@ extern TForm1* Form1;
 // The world FormCreate makes lives as long as the form; GameWorld points at it.
 void ReleaseGameWorld();
 
-// The units' initialisations in program order (reports, object base, engine) and the object
-// base's finalisation; RunKorvane brackets the application with them, and so does any other
+// The units' initialisations in program order (reports, object base, tile maps, engine) and
+// their finalisations; RunKorvane brackets the application with them, and so does any other
 // driver of the real program.
 void InitializeKorvaneUnits();
 void FinalizeKorvaneUnits();
