@@ -63,6 +63,65 @@ bool ByteChannels32(const PixelBuffer& b) {
   return true;
 }
 
+// The colour channels of a layout as GDI reads them: 16 bits without masks are 5-5-5, 24 and 32
+// bits without masks are 8-8-8.
+uint32_t ReadMask(const PixelBuffer& b, int channel) {
+  if (b.bitCount == 16 && b.redMask == 0 && b.greenMask == 0 && b.blueMask == 0) {
+    const uint32_t def555[3] = {kRed555, kGreen555, kBlue555};
+    return def555[channel];
+  }
+  return Mask(b, channel);
+}
+
+// Converts raw pixels of any layout with channels of at most 8 bits, or of a palette, into a
+// 32-bit layout with byte channels, exactly as the colour-by-colour path would: each channel is
+// looked up in a table of its widened values, computed once per copy instead of per pixel.
+class ToByte32Converter {
+ public:
+  // False when the source has a channel wider than 8 bits.
+  bool Prepare(const PixelBuffer& from, const PixelBuffer& to) {
+    palette_ = from.bitCount <= 8;
+    if (palette_) {
+      const size_t entries = size_t{1} << from.bitCount;
+      paletteOut_.assign(entries, 0);
+      for (size_t i = 0; i < entries; ++i) {
+        paletteOut_[i] = ColorToRaw(to, RawToColor(from, static_cast<uint32_t>(i)));
+      }
+      return true;
+    }
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t mask = ReadMask(from, c);
+      const int bits = std::popcount(mask);
+      if (bits > 8) return false;
+      shift_[c] = mask == 0 ? 0 : std::countr_zero(mask);
+      mask_[c] = mask == 0 ? 0 : (mask >> shift_[c]);
+      const int outShift = std::countr_zero(Mask(to, c));
+      // The widened value of every channel value, already in its destination place.
+      table_[c].assign(size_t{mask_[c]} + 1, 0);
+      for (uint32_t v = 0; v <= mask_[c]; ++v) {
+        const COLORREF colour = RawToColor(from, v << shift_[c]);
+        const uint32_t value = c == 0   ? GetRValue(colour)
+                               : c == 1 ? GetGValue(colour)
+                                        : GetBValue(colour);
+        table_[c][v] = value << outShift;
+      }
+    }
+    return true;
+  }
+  uint32_t operator()(uint32_t raw) const {
+    if (palette_) return raw < paletteOut_.size() ? paletteOut_[raw] : 0;
+    return table_[0][(raw >> shift_[0]) & mask_[0]] | table_[1][(raw >> shift_[1]) & mask_[1]] |
+           table_[2][(raw >> shift_[2]) & mask_[2]];
+  }
+
+ private:
+  bool palette_ = false;
+  std::vector<uint32_t> paletteOut_;
+  int shift_[3] = {};
+  uint32_t mask_[3] = {};
+  std::vector<uint32_t> table_[3];
+};
+
 // Memory spanned by a buffer, to tell when source and destination share bytes.
 std::pair<uintptr_t, uintptr_t> Span(const PixelBuffer& b) {
   const auto a = reinterpret_cast<uintptr_t>(b.bits);
@@ -97,6 +156,11 @@ BlitPath StretchPixels(const PixelBuffer& dst, int x, int y, int w, int h, const
   } else if (!forceGeneral && ByteChannels32(dst) && ByteChannels32(from)) {
     path = BlitPath::Swizzle32;
   }
+  ToByte32Converter toByte32;
+  if (path == BlitPath::General && !forceGeneral && ByteChannels32(dst) &&
+      toByte32.Prepare(from, dst)) {
+    path = BlitPath::ToByte32;
+  }
 
   const int colCount = static_cast<int>(cols.source.size());
   int shifts[6] = {};
@@ -130,7 +194,9 @@ BlitPath StretchPixels(const PixelBuffer& dst, int x, int y, int w, int h, const
       if (srcX < 0) continue;
       const uint32_t raw = ReadRaw(from, srcX, srcY);
       uint32_t out = raw;
-      if (path == BlitPath::Swizzle32) {
+      if (path == BlitPath::ToByte32) {
+        out = toByte32(raw);
+      } else if (path == BlitPath::Swizzle32) {
         out = (((raw >> shifts[0]) & 0xFFu) << shifts[3]) |
               (((raw >> shifts[1]) & 0xFFu) << shifts[4]) |
               (((raw >> shifts[2]) & 0xFFu) << shifts[5]);

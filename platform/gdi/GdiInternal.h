@@ -47,7 +47,7 @@ std::unique_ptr<BitmapObject> MakeBitmap(int width, int height, bool topDown,
 
 // --- Stretching --------------------------------------------------------------------------------
 // Which loop StretchPixels ran; tests use it to prove each fast path is really taken.
-enum class BlitPath { None, General, RawCopy, RowCopy, Swizzle32 };
+enum class BlitPath { None, General, RawCopy, RowCopy, Swizzle32, ToByte32 };
 
 // Copies src's rectangle (sx, sy, sw, sh) onto dst's (x, y, w, h), nearest neighbour: in each
 // direction destination pixel i takes source pixel floor((i + 0.5) * sw / w). Opposite signs of

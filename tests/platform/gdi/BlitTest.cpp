@@ -235,6 +235,16 @@ TEST(Stretch, FastPathsMatchTheGeneralPath) {
        BlitPath::Swizzle32},
       {"bgr to 32 flipped", gdi_test::k32Bgr, gdi_test::k32, 0, 5, 6, -5, 0, 0, 6, 5,
        BlitPath::Swizzle32},
+      {"565 to 32 1:1", gdi_test::k565, gdi_test::k32, 1, 0, 6, 5, 0, 0, 6, 5,
+       BlitPath::ToByte32},
+      {"555 to bgr stretched", gdi_test::k555, gdi_test::k32Bgr, 0, 0, 8, 6, 0, 0, 6, 5,
+       BlitPath::ToByte32},
+      {"24 to 32 clipped", gdi_test::k24, gdi_test::k32, -1, 2, 6, 5, 0, 0, 6, 5,
+       BlitPath::ToByte32},
+      {"8 to 32 1:1", gdi_test::kPal8, gdi_test::k32, 0, 0, 6, 5, 0, 0, 6, 5, BlitPath::ToByte32},
+      {"4 to 32 mirrored", gdi_test::kPal4, gdi_test::k32, 6, 0, -6, 5, 0, 0, 6, 5,
+       BlitPath::ToByte32},
+      {"1 to 32", gdi_test::kPal1, gdi_test::k32, 0, 0, 6, 5, 0, 0, 6, 5, BlitPath::ToByte32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
