@@ -232,6 +232,13 @@ void TVornSprite::BuildMask(TBitmap* Frame) {
       uint32_t raw;
       if (view.bitCount == 32) {
         std::memcpy(&raw, row + static_cast<size_t>(x) * 4, 4);
+      } else if (view.bitCount == 16) {
+        uint16_t word;
+        std::memcpy(&word, row + static_cast<size_t>(x) * 2, 2);
+        raw = word;
+      } else if (view.bitCount == 24) {
+        const uint8_t* p = row + static_cast<size_t>(x) * 3;
+        raw = p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
       } else {
         raw = gdi::ReadRaw(view, x, y);
       }

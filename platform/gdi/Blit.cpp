@@ -189,6 +189,24 @@ BlitPath StretchPixels(const PixelBuffer& dst, int x, int y, int w, int h, const
                    bytesPerPixel * static_cast<size_t>(c1 - c0));
       continue;
     }
+    if (path == BlitPath::ToByte32 && from.bitCount % 8 == 0) {
+      // Whole-byte sources read straight from the row; the destination row holds 32-bit words.
+      const uint8_t* in = from.Row(srcY);
+      uint8_t* out = dst.Row(dstY) + 4 * static_cast<size_t>(cols.first);
+      const int bytes = from.bitCount / 8;
+      for (int c = 0; c < colCount; ++c) {
+        const int srcX = cols.source[c];
+        if (srcX < 0) continue;
+        const uint8_t* p = in + static_cast<size_t>(bytes) * static_cast<size_t>(srcX);
+        uint32_t raw = p[0];
+        if (bytes >= 2) raw |= static_cast<uint32_t>(p[1]) << 8;
+        if (bytes >= 3) raw |= static_cast<uint32_t>(p[2]) << 16;
+        if (bytes == 4) raw |= static_cast<uint32_t>(p[3]) << 24;
+        const uint32_t converted = toByte32(raw);
+        std::memcpy(out + 4 * static_cast<size_t>(c), &converted, 4);
+      }
+      continue;
+    }
     for (int c = 0; c < colCount; ++c) {
       const int srcX = cols.source[c];
       if (srcX < 0) continue;
