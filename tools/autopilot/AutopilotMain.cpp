@@ -29,7 +29,7 @@ const char* const kUsage =
     "  --seed    seed of the game's random numbers (default 1; a replay takes the log's)\n"
     "  --limit   game seconds after which the run ends undecided (default 240)\n"
     "  --shot    write a screenshot after this frame (repeatable)\n"
-    "  --shot-end  write a screenshot of the last frame\n"
+    "  --shot-end  write a screenshot one second after the outcome\n"
     "  --shots   folder for the screenshots (default: the run folder)\n"
     "  --record  write the key states of every frame to FILE\n"
     "  --replay  press the keys recorded in FILE instead of flying\n";
@@ -201,6 +201,7 @@ int Run(const Options& Options) {
   int32_t lastSpawn = GameWorld->FLastSpawn;
   long decidedAt = -1;  // frames after the outcome show its message, then Escape ends the game
   constexpr long kLinger = 96;
+  constexpr long kEndShotDelay = 64;
   long frame = 0;
   while (!Application->Terminated() && GameWorld != nullptr) {
     const TKorvaneWorld& world = *GameWorld;
@@ -219,6 +220,8 @@ int Run(const Options& Options) {
     cockpit.Frame();
     ++frame;
     if (Options.shots.count(frame) != 0) shoot(frame);
+    // The end picture a second after the outcome, when its message is on the screen.
+    if (Options.shotEnd && decidedAt >= 0 && frame == decidedAt + kEndShotDelay) shoot(frame);
     if (Application->Terminated() || GameWorld == nullptr) break;
 
     if (GameWorld->FLastSpawn != lastSpawn) {
@@ -237,7 +240,6 @@ int Run(const Options& Options) {
         outcome.destroyed = spawned - alive;
         outcome.lives = Lives;
         decidedAt = frame;
-        if (Options.shotEnd) shoot(frame);
       }
     }
   }
