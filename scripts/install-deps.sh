@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   libsdl2-gfx-dev                    # the peer rotator of the rotation benchmark
   xvfb xauth libx11-dev              # the real-window smoke test under a virtual X server
+  xdotool                            # playing the real window by script (xvfb-play-check.sh)
 )
 
 missing=()

@@ -3,7 +3,8 @@
 // PNG of it, then presses its close box (WM_DELETE_WINDOW).
 //
 // usage: XWindowCheck TITLE_PREFIX WIDTH HEIGHT [--pixel x,y,RRGGBB]... [--ink l,t,r,b]...
-//                     [--caption TEXT] [--move x,y] [--png FILE]
+//                     [--caption TEXT] [--move x,y] [--png FILE] [--keep 1]
+// With --keep 1 the window is left open (for a look at a later moment of a running program).
 // With --move the window is moved (as a user dragging it would) after a first look, and the
 // pixels are checked again at the new place.
 #include <X11/Xlib.h>
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   std::vector<PixelCheck> pixels;
   std::vector<InkCheck> inks;
   std::string caption, png;
-  bool move = false;
+  bool move = false, keep = false;
   int moveX = 0, moveY = 0;
   for (int i = 4; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
       caption = argv[i + 1];
     } else if (option == "--png") {
       png = argv[i + 1];
+    } else if (option == "--keep") {
+      keep = std::strcmp(argv[i + 1], "1") == 0;
     } else {
       return 2;
     }
@@ -228,6 +231,12 @@ int main(int argc, char** argv) {
     if (!look("after the move")) return 1;
   }
 
+  if (keep) {
+    XCloseDisplay(display);
+    std::printf("window \"%s\" %dx%d left open\n", shownTitle.c_str(), attributes.width,
+                attributes.height);
+    return failures == 0 ? 0 : 1;
+  }
   // The close box: what a window manager sends when the user clicks it.
   XEvent event{};
   event.xclient.type = ClientMessage;
