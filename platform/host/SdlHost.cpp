@@ -44,6 +44,11 @@ Uint32 MessageBoxFlags(unsigned type) {
 SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()), keys_(kHostKeyCount, false) {
   // The window system decides what closing the last window means; SDL must not end the session.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Window pictures are finished in memory and only copied out: the window system's own
+  // framebuffer does that. Left to itself SDL would put an OpenGL texture behind the window
+  // surface, which on a machine without a GPU (a virtual X server) is a software rasteriser
+  // costing far more than the game.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string reason = SDL_GetError();
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
