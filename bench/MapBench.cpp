@@ -6,25 +6,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchForm.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "map/Vorn2dMap.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace {
-
-class TBenchForm : public TForm {
- public:
-  explicit TBenchForm(TComponent* AOwner) : TForm(AOwner) {
-    SetBounds(91, 47, 840, 655);
-    Engine = CreateComponent<TVorn2dEngine>(this);
-    Engine->SetParent(this);
-    Engine->SetBounds(16, 8, 800, 600);
-    Engine->ColouredBack = true;
-    Engine->Windowed = true;
-  }
-  TVorn2dEngine* Engine;
-};
 
 // A tile picture: a filled diamond on the black key colour.
 void WriteTile(const std::string& name, int width, int height, TColor colour) {

@@ -342,14 +342,14 @@ CollisionCase MakeCase(Shape aShape, Shape bShape, int bx, int by) {
   return c;
 }
 
-struct CaseSpec {
+struct CollisionCaseDef {
   const char* name;
   Shape a, b;
   int bx, by;
   bool hit;
 };
 
-const CaseSpec kCases[] = {
+const CollisionCaseDef kCases[] = {
     {"FullEllipses", Shape::Ellipse, Shape::Ellipse, 0, 0, true},
     {"FullCrescentLens", Shape::Crescent, Shape::Lens, 0, 0, false},
     {"FullCheckers", Shape::CheckerOdd, Shape::CheckerEven, 0, 0, false},
@@ -358,16 +358,16 @@ const CaseSpec kCases[] = {
 };
 
 // Both answers agree with the case's, before anything is timed.
-bool CaseHolds(const CaseSpec& spec, const CollisionCase& c) {
+bool CaseHolds(const CollisionCaseDef& def, const CollisionCase& c) {
   const bool ours = c.a->Collides(c.b.get());
   const bool reference = PackedOverlap(*c.aMask, c.a->X, c.a->Y, *c.bMask, c.b->X, c.b->Y);
-  return ours == spec.hit && reference == spec.hit;
+  return ours == def.hit && reference == def.hit;
 }
 
-void BM_Collides(benchmark::State& state, const CaseSpec& spec) {
+void BM_Collides(benchmark::State& state, const CollisionCaseDef& def) {
   Engine();
-  CollisionCase c = MakeCase(spec.a, spec.b, spec.bx, spec.by);
-  if (!CaseHolds(spec, c)) {
+  CollisionCase c = MakeCase(def.a, def.b, def.bx, def.by);
+  if (!CaseHolds(def, c)) {
     state.SkipWithError("Collides or the reference gives the wrong answer");
     return;
   }
@@ -380,10 +380,10 @@ void BM_Collides(benchmark::State& state, const CaseSpec& spec) {
   }
 }
 
-void BM_PackedReference(benchmark::State& state, const CaseSpec& spec) {
+void BM_PackedReference(benchmark::State& state, const CollisionCaseDef& def) {
   Engine();
-  CollisionCase c = MakeCase(spec.a, spec.b, spec.bx, spec.by);
-  if (!CaseHolds(spec, c)) {
+  CollisionCase c = MakeCase(def.a, def.b, def.bx, def.by);
+  if (!CaseHolds(def, c)) {
     state.SkipWithError("Collides or the reference gives the wrong answer");
     return;
   }
@@ -400,11 +400,11 @@ void BM_PackedReference(benchmark::State& state, const CaseSpec& spec) {
 }
 
 void RegisterCollisions() {
-  for (const CaseSpec& spec : kCases) {
-    benchmark::RegisterBenchmark((std::string("BM_Collides/") + spec.name).c_str(),
-                                 [&spec](benchmark::State& s) { BM_Collides(s, spec); });
-    benchmark::RegisterBenchmark((std::string("BM_PackedReference/") + spec.name).c_str(),
-                                 [&spec](benchmark::State& s) { BM_PackedReference(s, spec); });
+  for (const CollisionCaseDef& def : kCases) {
+    benchmark::RegisterBenchmark((std::string("BM_Collides/") + def.name).c_str(),
+                                 [&def](benchmark::State& s) { BM_Collides(s, def); });
+    benchmark::RegisterBenchmark((std::string("BM_PackedReference/") + def.name).c_str(),
+                                 [&def](benchmark::State& s) { BM_PackedReference(s, def); });
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchForm.h"
 #include "engine/EngineClasses.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
@@ -14,19 +15,6 @@
 #include "platform/host/HeadlessHost.h"
 
 namespace {
-
-class TBenchForm : public TForm {
- public:
-  explicit TBenchForm(TComponent* AOwner) : TForm(AOwner) {
-    SetBounds(91, 47, 840, 655);
-    Engine = CreateComponent<TVorn2dEngine>(this);
-    Engine->SetParent(this);
-    Engine->SetBounds(16, 8, 800, 600);
-    Engine->ColouredBack = true;
-    Engine->Windowed = true;
-  }
-  TVorn2dEngine* Engine;
-};
 
 void WriteSprite(const std::string& name, int width, int height, TColor colour) {
   TBitmap bitmap;

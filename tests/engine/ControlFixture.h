@@ -13,40 +13,9 @@
 
 #include "engine/Tables.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/engine/SurfacePixels.h"
 
 namespace engine_test {
-
-struct TPixels {
-  int width = 0, height = 0;
-  std::vector<uint32_t> values;
-  uint32_t At(int x, int y) const {
-    return values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  }
-};
-
-// A 32-bit surface's pixels as 0x00RRGGBB, row by row.
-inline TPixels ReadSurface(IDirectDrawSurface7* surface) {
-  TPixels out;
-  DDSURFACEDESC2 desc{};
-  desc.dwSize = sizeof desc;
-  if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != S_OK) {
-    ADD_FAILURE() << "cannot lock";
-    return out;
-  }
-  out.width = static_cast<int>(desc.dwWidth);
-  out.height = static_cast<int>(desc.dwHeight);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* row =
-        static_cast<const uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-    for (int x = 0; x < out.width; ++x) {
-      uint32_t v;
-      std::memcpy(&v, row + 4 * x, 4);
-      out.values.push_back(v & 0x00FFFFFF);
-    }
-  }
-  (void)surface->Unlock(nullptr);
-  return out;
-}
 
 // A 24-bit picture whose pixel (x, y) is colour(x, y), as the form stores its pictures.
 inline void MakePicture(TBitmap& bitmap, int width, int height,

@@ -8,42 +8,12 @@
 #include "engine/Fonts.h"
 #include "engine/Tables.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/engine/SurfacePixels.h"
 
 namespace engine_test {
 namespace {
 
 // A surface's pixels as 0x00RRGGBB, row by row.
-struct TPixels {
-  int width = 0, height = 0;
-  std::vector<uint32_t> values;
-  uint32_t At(int x, int y) const {
-    return values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  }
-};
-
-TPixels ReadPixels(IDirectDrawSurface7* surface) {
-  TPixels out;
-  DDSURFACEDESC2 desc{};
-  desc.dwSize = sizeof desc;
-  if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != S_OK) {
-    ADD_FAILURE() << "cannot lock";
-    return out;
-  }
-  EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 32u);
-  out.width = static_cast<int>(desc.dwWidth);
-  out.height = static_cast<int>(desc.dwHeight);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* row =
-        static_cast<const uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-    for (int x = 0; x < out.width; ++x) {
-      uint32_t v;
-      std::memcpy(&v, row + 4 * x, 4);
-      out.values.push_back(v & 0x00FFFFFF);
-    }
-  }
-  (void)surface->Unlock(nullptr);
-  return out;
-}
 
 std::string AllGlyphs() {
   std::string all;
@@ -114,7 +84,7 @@ class FontTest : public EngineTest {
   void RegisterAll() {
     for (const FontCase& c : kFonts) RegisterFont(static_cast<int32_t>(&c - kFonts), MakeFont(c));
   }
-  TPixels Strip(size_t slot) { return ReadPixels(engine_->FFontSurfaces[slot]->FDDSurface.Get()); }
+  TPixels Strip(size_t slot) { return ReadSurface(engine_->FFontSurfaces[slot]->FDDSurface.Get()); }
   // The font's key as the strip stores it.
   static uint32_t KeyPixel(const FontCase& c) { return SwapRB(c.key); }
   std::string UnknownFontMessage(int32_t id) {
@@ -252,7 +222,7 @@ TEST_F(FontTest, DrawnGlyphsLeaveOutTheStripsTopRow) {
     ASSERT_EQ(engine_->FDisplay->Clear(back), S_OK);
     constexpr int kX = 40, kY = 30;
     ASSERT_EQ(engine_->FDisplay->Blt(kX, kY, engine_->FFontSurfaces[0].get(), &rect), S_OK);
-    const TPixels shown = ReadPixels(engine_->FDisplay->FBackBuffer.Get());
+    const TPixels shown = ReadSurface(engine_->FDisplay->FBackBuffer.Get());
     for (int x = -1; x <= widths[static_cast<size_t>(k)]; ++x) {
       EXPECT_EQ(shown.At(kX + x, kY - 1), back) << "glyph " << k;
       EXPECT_EQ(shown.At(kX + x, kY + height - 1), back) << "glyph " << k << " is H - 1 tall";

@@ -9,45 +9,13 @@
 #include "engine/Tables.h"
 #include "engine/TextSurface.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/engine/SurfacePixels.h"
 
 namespace engine_test {
 namespace {
 
 constexpr TColor kBkColour = 0x00402010;  // the engine's background, as a TColor
 constexpr uint32_t kBack = 0x00123456;    // back buffer fill that is not the background
-
-struct TPixels {
-  int width = 0, height = 0;
-  std::vector<uint32_t> values;
-  uint32_t At(int x, int y) const {
-    return values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  }
-};
-
-// A surface's pixels as 0x00RRGGBB, row by row.
-TPixels ReadPixels(IDirectDrawSurface7* surface) {
-  TPixels out;
-  DDSURFACEDESC2 desc{};
-  desc.dwSize = sizeof desc;
-  if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != S_OK) {
-    ADD_FAILURE() << "cannot lock";
-    return out;
-  }
-  EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 32u);
-  out.width = static_cast<int>(desc.dwWidth);
-  out.height = static_cast<int>(desc.dwHeight);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* row =
-        static_cast<const uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-    for (int x = 0; x < out.width; ++x) {
-      uint32_t v;
-      std::memcpy(&v, row + 4 * x, 4);
-      out.values.push_back(v & 0x00FFFFFF);
-    }
-  }
-  (void)surface->Unlock(nullptr);
-  return out;
-}
 
 // Measured on the screen with the font selected (none: the screen's own font).
 SIZE ScreenExtent(HFONT font, const std::string& text) {
@@ -72,7 +40,7 @@ class TextSurfaceTest : public EngineTest {
     gameFont_.Style = fsBold | fsItalic;
     gameFont_.Color = 0xFF8080;
   }
-  TPixels Back() { return ReadPixels(engine_->FDisplay->FBackBuffer.Get()); }
+  TPixels Back() { return ReadSurface(engine_->FDisplay->FBackBuffer.Get()); }
   void ClearBack(uint32_t fill) { ASSERT_EQ(engine_->FDisplay->Clear(fill), S_OK); }
   TFont gameFont_;
 };
@@ -106,7 +74,7 @@ TEST_F(TextSurfaceTest, TakesTheMeasuredSizeOfItsText) {
 TEST_F(TextSurfaceTest, DrawsOnlyTheLettersAtItsPlace) {
   TVornTextSurface text(engine_, "Convoy lost", gameFont_.Handle(), gameFont_.Color, 30, 40);
   ASSERT_TRUE(text.FSurface->IsColorKeyed());
-  const TPixels message = ReadPixels(text.FSurface->FDDSurface.Get());
+  const TPixels message = ReadSurface(text.FSurface->FDDSurface.Get());
   const uint32_t bk = SwapRB(kBkColour);
   ClearBack(kBack);
   text.Draw();
@@ -166,7 +134,7 @@ TEST_F(TextSurfaceTest, DrawsAtItsPositionUnchanged) {
   const Case cases[] = {{0, 0}, {-7, -3}, {790, 590}};
   for (const Case& c : cases) {
     TVornTextSurface text(engine_, "WWW", gameFont_.Handle(), 0x00FFFFFF, c.x, c.y);
-    const TPixels message = ReadPixels(text.FSurface->FDDSurface.Get());
+    const TPixels message = ReadSurface(text.FSurface->FDDSurface.Get());
     ClearBack(kBack);
     text.Draw();
     const TPixels shown = Back();
