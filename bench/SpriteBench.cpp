@@ -165,12 +165,12 @@ std::vector<uint32_t> Reference(TBitmap& frame, int angle) {
 // the first one's non-key cells, and the strip holds the frames side by side.
 bool RotatedExactly(TVornSprite& s, int angle) {
   for (int n = 0; n < kFrames; ++n) {
-    TBitmap& turned = *s.FRotatedFrames[static_cast<size_t>(n)];
-    const std::vector<uint32_t> expected = Reference(*s.FFrames[static_cast<size_t>(n)], angle);
+    TBitmap& turned = s.RotatedFrame(n);
+    const std::vector<uint32_t> expected = Reference(s.Frame(n), angle);
     for (int y = 0; y < kFrameHeight; ++y) {
       for (int x = 0; x < kFrameWidth; ++x) {
         const uint32_t want = expected[static_cast<size_t>(y * kFrameWidth + x)];
-        if (Raw(turned, x, y) != want || Raw(*s.FStrip, n * kFrameWidth + x, y) != want) {
+        if (Raw(turned, x, y) != want || Raw(s.Strip(), n * kFrameWidth + x, y) != want) {
           return false;
         }
         if (n == 0 && s.MaskAt(x + 1, y + 1) != (want != kKey ? 1 : 0)) return false;
@@ -188,11 +188,30 @@ void BM_SpriteRotate(benchmark::State& state) {
     state.SkipWithError("Rotate differs from the formula");
     return;
   }
+  // Each turn renders afresh: the kept picture is dropped first, and the rendered frames.
   for (auto _ : state) {
+    ship.sprite->Frames().Forget(angle);
+    ship.sprite->Rotate(angle == 0 ? 1 : 0);
+    ship.sprite->Frames().Forget(angle == 0 ? 1 : 0);
     ship.sprite->Rotate(angle);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kFrames);  // frames per second
+  state.SetItemsProcessed(state.iterations() * 2 * kFrames);  // frames per second
+}
+
+// Turning to an angle whose picture the source keeps: a surface swap and a mask copy.
+void BM_SpriteTurnToKeptAngle(benchmark::State& state) {
+  const int angle = static_cast<int>(state.range(0));
+  RotatingSprite ship;
+  ship.sprite->Rotate(angle);
+  ship.sprite->Rotate(angle + 5);
+  int next = angle;
+  for (auto _ : state) {
+    ship.sprite->Rotate(next);
+    next = next == angle ? angle + 5 : angle;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 
 // One frame as Rotate turns it: filled with the key (row by row here), then rotated into.
@@ -200,8 +219,8 @@ void BM_FrameRotate(benchmark::State& state) {
   const int angle = static_cast<int>(state.range(0));
   RotatingSprite ship;
   TVornSprite& s = *ship.sprite;
-  TBitmap& frame = *s.FFrames[0];
-  TBitmap& turned = *s.FRotatedFrames[0];
+  TBitmap& frame = s.Frame(0);
+  TBitmap& turned = s.RotatedFrame(0);
   for (auto _ : state) {
     for (int y = 0; y < kFrameHeight; ++y) {
       std::fill_n(static_cast<uint32_t*>(turned.ScanLine(y)), kFrameWidth, kKey);
@@ -249,6 +268,7 @@ void Angles(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_SpriteRotate)->Apply(Angles);
+BENCHMARK(BM_SpriteTurnToKeptAngle)->Arg(45);
 BENCHMARK(BM_SdlRotozoomSprite)->Apply(Angles);
 BENCHMARK(BM_FrameRotate)->Apply(Angles);
 BENCHMARK(BM_SdlRotozoomFrame)->Apply(Angles);

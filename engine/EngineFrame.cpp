@@ -2,6 +2,7 @@
 // back buffer and presented, with lost-surface recovery and the frame rate in the caption.
 #include <cstdio>
 
+#include "engine/SpriteFrames.h"
 #include "engine/Vorn2dEngine.h"
 #include "platform/ddraw/DDErrors.h"
 
@@ -111,6 +112,9 @@ HRESULT TVorn2dEngine::RestoreSurfaces() {
   ComPtr<IDirectDraw7> directDraw;
   if (FDisplay) FDisplay->GetDirectDraw(directDraw);
   if (!directDraw) return E_POINTER;
+  // Restored surfaces come back without their pixels: rotated pictures kept for later turns
+  // would show black, so they are rendered again when next needed.
+  ForgetRotatedPictures();
   return directDraw->RestoreAllSurfaces();
 }
 
@@ -135,7 +139,11 @@ HRESULT TVorn2dEngine::DrawFrame() {
       FMap->Draw(0, 0);
     }
   }
-  if (FWorld != nullptr && !FWorld->UpdateFrame(FLastTick)) return S_OK;
+  if (FWorld != nullptr) {
+    // Whatever the program changed in the objects since the last frame is seen afresh.
+    FWorld->ObjectsChanged();
+    if (!FWorld->UpdateFrame(FLastTick)) return S_OK;
+  }
   const HRESULT hr = FDisplay->ShowBackBuffer();
   if (hr != S_OK) return hr;
   ++FFrameCount;

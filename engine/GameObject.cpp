@@ -251,9 +251,9 @@ bool TVornGameObject::Collides(const TVornGameObject* Other) const {
 
 void TVornGameObject::HitKind(int32_t AKind, int32_t SelfDamage, int32_t OtherDamage) {
   if (World == nullptr) return;
-  const int32_t count = World->ObjectCount();
-  for (int32_t i = 0; i < count; ++i) {
-    TVornGameObject* other = World->Objects[static_cast<size_t>(i)].get();
+  // The moving layer's objects of that kind in index order: what a scan of the whole layer
+  // would test, in the same order.
+  for (TVornGameObject* other : World->ObjectsOfKind(AKind)) {
     if (other->Kind == AKind && Collides(other)) {
       other->Health -= OtherDamage;
       Health -= SelfDamage;

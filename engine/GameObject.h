@@ -34,6 +34,8 @@ class TVornGameObject : public TBasaltObject {
   bool Collides(const TVornGameObject* Other) const;
   void HitKind(int32_t Kind, int32_t SelfDamage, int32_t OtherDamage);
   int32_t DistanceTo(const TVornGameObject* Other) const;
+  // True for a TVornParticle, which the world calls every frame: told without a cast.
+  bool IsParticle() const { return FIsParticle; }
 
   int32_t Kind = 0;
   int32_t X = 0, Y = 0;
@@ -52,6 +54,9 @@ class TVornGameObject : public TBasaltObject {
   int32_t MaxHealth = 0;
   int32_t ExplosionSprite = -1;
   TVornGameWorld* World = nullptr;
+
+ protected:
+  bool FIsParticle = false;
 
  private:
   // Owns Sprite when it is this object's private copy.

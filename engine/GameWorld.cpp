@@ -126,6 +126,7 @@ void TVornGameWorld::AddObj(bool ToObjects, int32_t Kind, int32_t X, int32_t Y, 
   object->Health = object->MaxHealth = Health;
   if (object->Sprite != nullptr && object->Sprite->FRotatable) object->Sprite->Rotate(0);
   (ToObjects ? Objects : BackObjects).push_back(std::move(object));
+  if (ToObjects) ObjectsChanged();
 }
 
 void TVornGameWorld::DeleteObj(bool FromObjects, int32_t AIndex) {
@@ -141,6 +142,45 @@ void TVornGameWorld::DeleteObj(bool FromObjects, int32_t AIndex) {
     }
   }
   layer.erase(layer.begin() + AIndex);
+  ObjectsChanged();
+}
+
+const std::vector<TVornGameObject*>& TVornGameWorld::ObjectsOfKind(int32_t AKind) {
+  auto it = std::find_if(FKindLists.begin(), FKindLists.end(),
+                         [AKind](const KindList& list) { return list.Kind == AKind; });
+  if (it == FKindLists.end()) {
+    FKindLists.push_back(KindList{AKind, 0, 0, {}});
+    it = FKindLists.end() - 1;
+  }
+  // Objects may also be appended to the layer directly (particles): a new size is a change.
+  if (it->Generation != FObjectsGeneration || it->LayerSize != Objects.size()) {
+    it->Objects.clear();
+    for (const auto& object : Objects) {
+      if (object->Kind == AKind) it->Objects.push_back(object.get());
+    }
+    it->Generation = FObjectsGeneration;
+    it->LayerSize = Objects.size();
+  }
+  return it->Objects;
+}
+
+template <typename Expire, typename Leave>
+void TVornGameWorld::DeleteExpired(std::vector<std::unique_ptr<TVornGameObject>>& Layer,
+                                   Expire IsExpired, Leave OnLeave) {
+  size_t kept = 0;
+  const size_t count = Layer.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (IsExpired(*Layer[i])) {
+      OnLeave(*Layer[i]);
+      Layer[i].reset();
+    } else {
+      if (kept != i) Layer[kept] = std::move(Layer[i]);
+      ++kept;
+    }
+  }
+  if (kept == count) return;
+  Layer.resize(kept);
+  ObjectsChanged();
 }
 
 void TVornGameWorld::AddText(const std::string& Text, TColor Color, int32_t X, int32_t Y) {
@@ -222,21 +262,20 @@ void TVornGameWorld::TurnTowards(int32_t AIndex, int32_t Target) {
 }
 
 bool TVornGameWorld::UpdateFrame(uint32_t Now) {
-  // 1, 2: the background layer expires and is drawn.
-  for (int32_t i = 0; i < BackCount();) {
-    if (Expired(*BackObjects[static_cast<size_t>(i)], Now)) {
-      DeleteObj(false, i);
-    } else {
-      ++i;
-    }
-  }
+  // 1, 2: the background layer expires and is drawn. Deleting the expired objects one by one
+  // from the first would move the later ones down each time; one pass gives the same layer.
+  DeleteExpired(
+      BackObjects, [Now](const TVornGameObject& o) { return Expired(o, Now); },
+      [](const TVornGameObject&) {});
   for (const auto& object : BackObjects) object->AnimateAndDraw(Now);
 
   // 3: particle procedures, last to first.
   for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
     if (i >= ObjectCount()) continue;  // a procedure may have removed objects
-    auto* particle = dynamic_cast<TVornParticle*>(Objects[static_cast<size_t>(i)].get());
-    if (particle == nullptr || particle->Callback == nullptr) continue;
+    TVornGameObject* object = Objects[static_cast<size_t>(i)].get();
+    if (!object->IsParticle()) continue;
+    auto* particle = static_cast<TVornParticle*>(object);
+    if (particle->Callback == nullptr) continue;
     if (static_cast<int32_t>(Now - particle->LastCall) > particle->Period) {
       particle->Callback(particle);
       particle->LastCall = Now;
@@ -278,16 +317,17 @@ bool TVornGameWorld::UpdateFrame(uint32_t Now) {
   // 5: drawing, last to first, so index 0 is on top.
   for (int32_t i = ObjectCount() - 1; i >= 0; --i) Objects[static_cast<size_t>(i)]->AnimateAndDraw(Now);
 
-  // 6: the moving layer expires, leaving no explosion.
-  for (int32_t i = 0; i < ObjectCount();) {
-    TVornGameObject& o = *Objects[static_cast<size_t>(i)];
-    if (o.ExpiryTime > 0 && o.ExpiryTime <= static_cast<int32_t>(Now)) {
-      o.ExplosionSprite = -1;
-      DeleteObj(true, i);
-    } else {
-      ++i;
-    }
-  }
+  // 6: the moving layer expires, leaving no explosion; the tile map lets go of each object
+  // in index order, as deleting them one by one would.
+  DeleteExpired(
+      Objects,
+      [Now](const TVornGameObject& o) {
+        return o.ExpiryTime > 0 && o.ExpiryTime <= static_cast<int32_t>(Now);
+      },
+      [this](TVornGameObject& o) {
+        o.ExplosionSprite = -1;
+        if (Map != nullptr) Map->RemoveFromTile(&o);
+      });
 
   // 7, 8: texts, then the overlay controls.
   for (const auto& text : Texts) text->Draw();

@@ -47,6 +47,12 @@ class TVornGameWorld : public TBasaltObject {
   void SetHeading(int32_t Index, int32_t Angle, bool Halt);
   void TurnTowards(int32_t Index, int32_t Target);
 
+  // The moving layer's objects of one kind, in index order. Kept between calls and made again
+  // when the layer changes; code that changes an object's Kind in the layer, or the layer
+  // itself other than through the world's operations, calls ObjectsChanged.
+  const std::vector<TVornGameObject*>& ObjectsOfKind(int32_t Kind);
+  void ObjectsChanged() { ++FObjectsGeneration; }
+
   int32_t SpriteCount() const { return static_cast<int32_t>(Sprites.size()); }
   int32_t ObjectCount() const { return static_cast<int32_t>(Objects.size()); }
   int32_t BackCount() const { return static_cast<int32_t>(BackObjects.size()); }
@@ -63,6 +69,20 @@ class TVornGameWorld : public TBasaltObject {
   TVornMap* Map = nullptr;
 
  private:
+  // Takes every object of the layer that Expire marks out of it in one pass, in index order,
+  // keeping the order of the others; Leave runs for each before it is destroyed.
+  template <typename Expire, typename Leave>
+  void DeleteExpired(std::vector<std::unique_ptr<TVornGameObject>>& Layer, Expire IsExpired,
+                     Leave OnLeave);
+  struct KindList {
+    int32_t Kind = 0;
+    uint64_t Generation = 0;
+    size_t LayerSize = 0;
+    std::vector<TVornGameObject*> Objects;
+  };
+  std::vector<KindList> FKindLists;
+  uint64_t FObjectsGeneration = 1;
+
   // Brings the object's heading into 0 .. 359, turns its sprite and re-aims or halts it.
   void ApplyHeading(TVornGameObject& Object, bool Halt);
 };

@@ -26,6 +26,7 @@ TVornParticle::TVornParticle(TVornParticleProc ACallback, int32_t ATag, int32_t 
       Period(APeriod),
       LastCall(GetTickCount()),
       Callback(ACallback) {
+  FIsParticle = true;
   Health = 10;
 }
 

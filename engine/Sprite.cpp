@@ -2,75 +2,15 @@
 #include "engine/Sprite.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "engine/Vorn2dEngine.h"
-#include "platform/gdi/GdiObjects.h"
 
 namespace {
-
-// A new bitmap of the given size in the key colour, ready to hold a frame.
-std::unique_ptr<TBitmap> KeyedBitmap(int width, int height, TColor key) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->Canvas()->Brush()->Color = key;
-  bitmap->SetSize(width, height);
-  return bitmap;
-}
 
 void CopyColumns(TBitmap& target, TBitmap& source, int left, int width, int height) {
   target.Canvas()->CopyRect(Rect(0, 0, width, height), source.Canvas(),
                             Rect(left, 0, left + width, height));
-}
-
-// What the canvas's FillRect of columns [left, right) and rows [0, bottom) does, without a device
-// context: the brush colour's raw value in each pixel. Pixels of whole bytes fill one row and
-// copy it down; other sizes go through the canvas.
-void FillColumns(TBitmap& bitmap, TColor color, int left, int right, int bottom) {
-  TCanvas* canvas = bitmap.Canvas();
-  canvas->Brush()->Color = color;
-  if (canvas->Brush()->Style == bsClear) return;
-  gdi::BitmapObject* object = gdi::LiveAs<gdi::BitmapObject>(bitmap.Handle(), OBJ_BITMAP);
-  if (object == nullptr) return;
-  const gdi::PixelBuffer view = object->View();
-  if (!view.Valid()) return;
-  left = std::max(left, 0);
-  right = std::min(right, view.width);
-  bottom = std::min(bottom, view.height);
-  if (left >= right || bottom <= 0) return;
-  if (view.bitCount % 8 != 0) {
-    canvas->FillRect(Rect(left, 0, right, bottom));
-    return;
-  }
-  // As CreateSolidBrush keeps the colour.
-  const uint32_t raw = gdi::ColorToRaw(view, ColorToRGB(color) & 0x00FFFFFFu);
-  for (int x = left; x < right; ++x) gdi::WriteRaw(view, x, 0, raw);
-  const size_t bytes = static_cast<size_t>(view.bitCount / 8);
-  const uint8_t* first = view.Row(0) + static_cast<size_t>(left) * bytes;
-  const size_t length = static_cast<size_t>(right - left) * bytes;
-  for (int y = 1; y < bottom; ++y) {
-    std::memcpy(view.Row(y) + static_cast<size_t>(left) * bytes, first, length);
-  }
-}
-
-// Target's canvas Draw of Frame at (left, 0). In the same layout that 1:1 copy moves whole rows
-// (StretchBlt's row-copy path), which is done here directly; other layouts go through the canvas.
-void CopyFrameInto(TBitmap& target, TBitmap& frame, int left) {
-  gdi::BitmapObject* to = gdi::LiveAs<gdi::BitmapObject>(target.Handle(), OBJ_BITMAP);
-  gdi::BitmapObject* from = gdi::LiveAs<gdi::BitmapObject>(frame.Handle(), OBJ_BITMAP);
-  if (to != nullptr && from != nullptr && to != from) {
-    const gdi::PixelBuffer dst = to->View(), src = from->View();
-    if (dst.Valid() && src.Valid() && dst.bitCount % 8 == 0 && gdi::SameLayout(dst, src) &&
-        left >= 0 && left + src.width <= dst.width && src.height <= dst.height) {
-      const size_t bytes = static_cast<size_t>(dst.bitCount / 8);
-      for (int y = 0; y < src.height; ++y) {
-        std::memcpy(dst.Row(y) + static_cast<size_t>(left) * bytes, src.Row(y),
-                    static_cast<size_t>(src.width) * bytes);
-      }
-      return;
-    }
-  }
-  target.Canvas()->Draw(left, 0, &frame);
 }
 
 TBitmapRotator RotatorFor(TPixelFormat format) {
@@ -108,22 +48,21 @@ TVornSprite::TVornSprite(const std::string& FileName, TVorn2dEngine* Engine, int
   FWidth = loaded.Width();
   FHeight = FFrameHeight = loaded.Height();
   FFrameWidth = FWidth / FFrameCount;
-  FStrip = std::make_unique<TBitmap>();
-  FStrip->Assign(loaded);
-  FStrip->SetPixelFormat(pfDevice);
+  std::vector<std::unique_ptr<TBitmap>> frames;
   for (int n = 0; n < FFrameCount; ++n) {
-    FRotatedFrames.push_back(KeyedBitmap(FFrameWidth, FHeight, FColorKey));
-    FFrames.push_back(KeyedBitmap(FFrameWidth, FHeight, FColorKey));
-    CopyColumns(*FFrames.back(), loaded, n * FFrameWidth, FFrameWidth, FHeight);
+    frames.push_back(KeyedBitmap(FFrameWidth, FHeight, FColorKey));
+    CopyColumns(*frames.back(), loaded, n * FFrameWidth, FFrameWidth, FHeight);
   }
   FRotator = RotatorFor(loaded.PixelFormat());
   if (FRotator == nullptr) TVorn2dEngine::RaiseDDError(0, "Unsupported Pixel Format");
+  FFrames = std::make_shared<TSpriteFrames>(std::move(frames), FFrameWidth, FHeight, FWidth,
+                                            FColorKey, FRotator);
   FRotatable = Rotatable;
   FRotationStep = RotationStep;
   FRotationStepCount = 360 / RotationStep;
   FMaskSize = FFrameWidth * FHeight + 8;
   FMask.assign(static_cast<size_t>(FMaskSize), 0);
-  BuildMask(FFrames[0].get());
+  BuildMask(&Frame(0));
   HRESULT hr = FEngine->FDisplay->CreateSurfaceFromBitmap(&FSurface, FileName, FWidth, FHeight);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurfaceFromBitmap");
   hr = FSurface->SetColorKey(FColorKey);
@@ -142,20 +81,15 @@ std::unique_ptr<TVornSprite> TVornSprite::CreateCopy(const TVornSprite& Source) 
   s.FHeight = Source.FHeight;
   s.FFrameHeight = Source.FFrameHeight;
   s.FSource = Source.FSource != nullptr ? Source.FSource : &Source;
-  s.FStrip = std::make_unique<TBitmap>();
-  s.FStrip->Assign(*Source.FStrip);
-  for (int n = 0; n < s.FFrameCount; ++n) {
-    s.FRotatedFrames.push_back(KeyedBitmap(s.FFrameWidth, s.FHeight, s.FColorKey));
-    s.FFrames.push_back(KeyedBitmap(s.FFrameWidth, s.FHeight, s.FColorKey));
-    s.FFrames.back()->Assign(*Source.FFrames[static_cast<size_t>(n)]);
-  }
+  // The frames as loaded never change, so the copy shares them (and their rotated pictures).
+  s.FFrames = Source.FFrames;
   s.FRotator = Source.FRotator;
   s.FRotatable = Source.FRotatable;
   s.FRotationStep = Source.FRotationStep;
   s.FRotationStepCount = Source.FRotationStepCount;
   s.FMaskSize = Source.FMaskSize;
   s.FMask.assign(static_cast<size_t>(s.FMaskSize), 0);
-  s.BuildMask(s.FFrames[0].get());
+  s.BuildMask(&s.Frame(0));
   HRESULT hr = s.FEngine->FDisplay->CreateSurface(&s.FSurface, s.FWidth, s.FHeight);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurfaceFromBitmap");
   hr = s.FSurface->SetColorKey(s.FColorKey);
@@ -187,22 +121,55 @@ void TVornSprite::Draw(int32_t X, int32_t Y, int32_t Frame) {
 }
 
 void TVornSprite::Rotate(int32_t Angle) {
+  TSpriteFrames& frames = *FFrames;
+  const size_t cells = static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FHeight);
   if (!FRotatable) {
-    BuildMask(FFrames[0].get());
+    // The mask of frame 1 as loaded; the spare cells past the frame keep what they hold.
+    if (!frames.HasBaseMask()) {
+      BuildMask(&Frame(0));
+      frames.SetBaseMask(FMask, FMaskBits);
+    }
+    std::copy_n(frames.BaseMask().begin(), cells, FMask.begin());
+    FMaskBits = frames.BaseMaskBits();
     return;
   }
-  // The frames are copied 1:1 over every strip pixel they cover, so only the columns past the
-  // last frame keep the key from this fill.
-  FillColumns(*FStrip, FColorKey, FFrameCount * FFrameWidth, FWidth, FHeight);
-  for (int n = 0; n < FFrameCount; ++n) {
-    TBitmap& rotated = *FRotatedFrames[static_cast<size_t>(n)];
-    FillColumns(rotated, FColorKey, 0, FFrameWidth, FHeight);
-    FRotator(FFrameWidth / 2, FHeight / 2, Angle, FFrames[static_cast<size_t>(n)].get(), &rotated);
-    CopyFrameInto(*FStrip, rotated, n * FFrameWidth);
+  FAngle = Angle;
+  const TRotatedPicture* picture = frames.Find(Angle);
+  if (picture != nullptr && picture->Surface->IsLost() != DD_OK) {
+    frames.Forget(Angle);
+    picture = nullptr;
   }
-  BuildMask(FRotatedFrames[0].get());
-  const HRESULT hr = FSurface->DrawBitmap(FStrip->Handle(), 0, 0, FWidth, FHeight);
+  if (picture == nullptr) {
+    ShowRotated(Angle);
+    return;
+  }
+  std::copy_n(picture->Mask.begin(), cells, FMask.begin());
+  FMaskBits = picture->MaskBits;
+  FSurface->FDDSurface = picture->Surface;
+}
+
+// An angle not kept: every frame rotated afresh, the mask built from rotated frame 1 and the
+// strip uploaded into a surface of its own, which this sprite then draws from and the frames keep.
+void TVornSprite::ShowRotated(int32_t Angle) {
+  TSpriteFrames& frames = *FFrames;
+  BuildMask(&frames.RotatedFrame(Angle, 0));
+  std::unique_ptr<TSurface> surface;
+  HRESULT hr = FEngine->FDisplay->CreateSurface(&surface, FWidth, FHeight);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "DrawBitmap");
+  hr = surface->DrawBitmap(frames.Strip(Angle).Handle(), 0, 0, FWidth, FHeight);
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "DrawBitmap");
+  hr = surface->SetColorKey(FColorKey);
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "SetColorKey");
+  FSurface->FDDSurface = surface->FDDSurface;
+  if (Angle < 0 || Angle >= TSpriteFrames::kAngles) return;
+  TRotatedPicture picture;
+  picture.Surface = surface->FDDSurface;
+  picture.Mask = FMask;
+  picture.MaskBits = FMaskBits;
+  const size_t pixelBytes = (surface->FDesc.ddpfPixelFormat.dwRGBBitCount + 7) / 8;
+  picture.Bytes = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight) * pixelBytes +
+                  picture.Mask.size() + picture.MaskBits.size() * sizeof(uint64_t);
+  frames.Keep(Angle, std::move(picture));
 }
 
 void TVornSprite::ClearMaskBits() {
@@ -210,48 +177,25 @@ void TVornSprite::ClearMaskBits() {
   FMaskBits.assign(static_cast<size_t>(FMaskWordsPerRow) * static_cast<size_t>(FHeight), 0);
 }
 
+// A cell is opaque when its pixel's colour differs from the key; each row's colours are read
+// in one go.
 void TVornSprite::BuildMask(TBitmap* Frame) {
   ClearMaskBits();
-  gdi::BitmapObject* bitmap = gdi::LiveAs<gdi::BitmapObject>(Frame->Handle(), OBJ_BITMAP);
-  if (bitmap == nullptr) return;
-  const gdi::PixelBuffer view = bitmap->View();
-  const int width = std::min(FFrameWidth, view.width), height = std::min(FHeight, view.height);
-  // A cell is opaque when its colour (GetColor) differs from the key. With 8-bit channels in
-  // the 0x00RRGGBB places (the documented layout of 24 and 32 bits without masks) the colour is
-  // the channel bytes reordered; otherwise it is converted only when the raw value changes.
-  const bool masksOff = view.redMask == 0 && view.greenMask == 0 && view.blueMask == 0;
-  const bool masksStandard =
-      view.redMask == 0x00FF0000 && view.greenMask == 0x0000FF00 && view.blueMask == 0x000000FF;
-  const bool bytes888 = (view.bitCount == 32 || view.bitCount == 24) && (masksOff || masksStandard);
-  uint32_t lastRaw = 0;
-  bool lastOpaque = gdi::RawToColor(view, lastRaw) != FColorKey;
+  const TBitmapPixels pixels = Frame->Pixels();
+  if (!pixels.Valid()) return;
+  const int width = std::min(FFrameWidth, pixels.Width());
+  const int height = std::min(FHeight, pixels.Height());
+  if (width <= 0) return;
+  std::vector<TColor> colours(static_cast<size_t>(width));
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row = view.Row(y);
-    uint64_t* bits = FMaskBits.data() + static_cast<size_t>(y) * static_cast<size_t>(FMaskWordsPerRow);
-    for (int x = 0; x < width; ++x) {
-      uint32_t raw;
-      if (view.bitCount == 32) {
-        std::memcpy(&raw, row + static_cast<size_t>(x) * 4, 4);
-      } else if (view.bitCount == 16) {
-        uint16_t word;
-        std::memcpy(&word, row + static_cast<size_t>(x) * 2, 2);
-        raw = word;
-      } else if (view.bitCount == 24) {
-        const uint8_t* p = row + static_cast<size_t>(x) * 3;
-        raw = p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
-      } else {
-        raw = gdi::ReadRaw(view, x, y);
-      }
-      if (bytes888) {
-        lastOpaque = RGB(static_cast<BYTE>(raw >> 16), static_cast<BYTE>(raw >> 8),
-                         static_cast<BYTE>(raw)) != FColorKey;
-      } else if (raw != lastRaw) {
-        lastRaw = raw;
-        lastOpaque = gdi::RawToColor(view, raw) != FColorKey;
-      }
-      FMask[static_cast<size_t>(x) * static_cast<size_t>(FHeight) + static_cast<size_t>(y)] =
-          lastOpaque ? 1 : 0;
-      bits[x / 64] |= uint64_t{lastOpaque} << (x % 64);
+    pixels.ReadColors(0, y, width, colours.data());
+    uint64_t* bits =
+        FMaskBits.data() + static_cast<size_t>(y) * static_cast<size_t>(FMaskWordsPerRow);
+    uint8_t* cell = FMask.data() + y;
+    for (int x = 0; x < width; ++x, cell += FHeight) {
+      const bool opaque = colours[static_cast<size_t>(x)] != FColorKey;
+      *cell = opaque ? 1 : 0;
+      bits[x / 64] |= uint64_t{opaque} << (x % 64);
     }
   }
 }

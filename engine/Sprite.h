@@ -1,6 +1,7 @@
 // TVornSprite: a horizontal strip of equally wide animation frames loaded from one bitmap file,
 // kept as frame bitmaps, as a colour-keyed surface to draw from and as a pixel mask of the
-// first frame for collisions. A rotatable sprite re-renders every frame at any angle.
+// first frame for collisions. A rotatable sprite shows every frame at any angle; the rotated
+// pictures are shared per angle by the sprite and all its copies (engine/SpriteFrames.h).
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,11 @@
 #include <vector>
 
 #include "display/VornDisplay.h"
+#include "engine/SpriteFrames.h"
 #include "platform/forms/Graphics.h"
 #include "rotation/BitmapRotation.h"
 
 class TVorn2dEngine;
-
-using TBitmask = std::vector<uint8_t>;
 
 class TVornSprite : public TObject {
  public:
@@ -28,8 +28,9 @@ class TVornSprite : public TObject {
 
   // Draws frame Frame (1-based) with its top-left corner at panel point (X, Y), clipped.
   void Draw(int32_t X, int32_t Y, int32_t Frame);
-  // Re-renders every frame at Angle (0..360) from the frames as loaded; a sprite that is not
-  // rotatable only rebuilds its mask.
+  // Shows every frame at Angle (0..360), rotated from the frames as loaded; a sprite that is not
+  // rotatable only rebuilds its mask. An angle this sprite's source has shown before costs a
+  // surface swap and a mask copy.
   void Rotate(int32_t Angle);
   void BuildMask(TBitmap* Frame);
   uint8_t MaskAt(int32_t Col, int32_t Row) const;
@@ -42,12 +43,19 @@ class TVornSprite : public TObject {
   }
   int32_t MaskWordsPerRow() const { return FMaskWordsPerRow; }
 
+  // Frame n (0-based) as loaded, shared with the source and its other copies.
+  TBitmap& Frame(int32_t n) const { return FFrames->Frame(n); }
+  // Frame n and the whole strip at the last angle given to Rotate (angle 0 before the first),
+  // rendered on demand: a turn to a kept angle draws from the kept picture without them.
+  TBitmap& RotatedFrame(int32_t n) { return FFrames->RotatedFrame(FAngle, n); }
+  TBitmap& Strip() { return FFrames->Strip(FAngle); }
+  TSpriteFrames& Frames() const { return *FFrames; }
+  // The last angle given to Rotate; -1 before the first.
+  int32_t Angle() const { return FAngle; }
+
   TBitmask FMask;
   int32_t FMaskSize = 0;
   TBitmapRotator FRotator = nullptr;
-  std::unique_ptr<TBitmap> FStrip;
-  std::vector<std::unique_ptr<TBitmap>> FRotatedFrames;
-  std::vector<std::unique_ptr<TBitmap>> FFrames;
   std::unique_ptr<TSurface> FSurface;
   std::string FFileName;
   int32_t FFrameCount = 0;
@@ -67,6 +75,9 @@ class TVornSprite : public TObject {
  private:
   TVornSprite() = default;
   void ClearMaskBits();
+  void ShowRotated(int32_t Angle);
+  std::shared_ptr<TSpriteFrames> FFrames;
+  int32_t FAngle = -1;
   std::vector<uint64_t> FMaskBits;
   int32_t FMaskWordsPerRow = 0;
 };

@@ -346,6 +346,85 @@ void* TBitmap::ScanLine(int Row) {
   return b->View().Row(Row);
 }
 
+TBitmapPixels TBitmap::Pixels() {
+  TBitmapPixels pixels;
+  gdi::BitmapObject* b = Object(FHandle);
+  if (b == nullptr) return pixels;
+  const gdi::PixelBuffer view = b->View();
+  if (!view.Valid()) return pixels;
+  pixels.FBits = view.bits;
+  pixels.FStride = view.stride;
+  pixels.FWidth = view.width;
+  pixels.FHeight = view.height;
+  pixels.FBitCount = view.bitCount;
+  pixels.FMasks[0] = view.redMask;
+  pixels.FMasks[1] = view.greenMask;
+  pixels.FMasks[2] = view.blueMask;
+  pixels.FPalette = view.palette;
+  pixels.FPaletteSize = view.paletteSize;
+  return pixels;
+}
+
+gdi::PixelBuffer TBitmapPixels::Buffer() const {
+  gdi::PixelBuffer b;
+  b.bits = FBits;
+  b.stride = FStride;
+  b.width = FWidth;
+  b.height = FHeight;
+  b.bitCount = FBitCount;
+  b.redMask = FMasks[0];
+  b.greenMask = FMasks[1];
+  b.blueMask = FMasks[2];
+  b.palette = static_cast<const RGBQUAD*>(FPalette);
+  b.paletteSize = FPaletteSize;
+  return b;
+}
+
+TColor TBitmapPixels::RawToColor(uint32_t Raw) const {
+  return gdi::RawToColor(Buffer(), Raw);
+}
+
+uint32_t TBitmapPixels::ColorToRaw(TColor Color) const {
+  return gdi::ColorToRaw(Buffer(), ColorToRGB(Color) & 0x00FFFFFFu);
+}
+
+void TBitmapPixels::ReadRaw(int X, int Y, int Count, uint32_t* Out) const {
+  gdi::ReadRawRow(Buffer(), X, Y, Count, Out);
+}
+
+void TBitmapPixels::ReadColors(int X, int Y, int Count, TColor* Out) const {
+  const gdi::PixelBuffer b = Buffer();
+  gdi::ReadRawRow(b, X, Y, Count, Out);
+  const bool standard = b.redMask == 0x00FF0000 && b.greenMask == 0x0000FF00 &&
+                        b.blueMask == 0x000000FF;
+  if ((b.bitCount == 32 || b.bitCount == 24) && standard) {
+    // 8-bit channels in the 0x00RRGGBB places: the colour is the bytes reordered.
+    for (int i = 0; i < Count; ++i) {
+      const uint32_t raw = Out[i];
+      Out[i] = ((raw >> 16) & 0xFF) | (raw & 0xFF00) | ((raw & 0xFF) << 16);
+    }
+    return;
+  }
+  // Sprites hold few distinct values in a row: convert only when the raw value changes.
+  uint32_t lastRaw = 0;
+  TColor lastColor = gdi::RawToColor(b, lastRaw);
+  for (int i = 0; i < Count; ++i) {
+    if (Out[i] != lastRaw) {
+      lastRaw = Out[i];
+      lastColor = gdi::RawToColor(b, lastRaw);
+    }
+    Out[i] = lastColor;
+  }
+}
+
+void TBitmapPixels::FillRaw(int X, int Y, int Count, uint32_t Raw) const {
+  gdi::FillRawRow(Buffer(), X, Y, Count, Raw);
+}
+
+bool TBitmapPixels::SameLayout(const TBitmapPixels& Other) const {
+  return gdi::SameLayout(Buffer(), Other.Buffer());
+}
+
 HBITMAP TBitmap::Handle() {
   if (FCanvas) FCanvas->FreeHandle();
   return FHandle;

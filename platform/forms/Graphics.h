@@ -139,6 +139,39 @@ constexpr TPixelFormat pfCustom = TPixelFormat::pfCustom;
 
 class TBitmapCanvas;
 
+// A bitmap's pixel memory for code that works on whole rows (sprites, masks): row addresses, the
+// pixel size and the conversions between raw values and colours that the canvas itself uses.
+// Valid until the bitmap changes size or pixel format; empty for a bitmap without pixels.
+class TBitmapPixels {
+ public:
+  bool Valid() const { return FBits != nullptr && FWidth > 0 && FHeight > 0; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int BitCount() const { return FBitCount; }
+  uint8_t* Row(int Y) const { return FBits + FStride * Y; }
+  TColor RawToColor(uint32_t Raw) const;
+  uint32_t ColorToRaw(TColor Color) const;
+  // Raw values, or colours, of Count pixels of row Y from column X on (inside the bitmap).
+  void ReadRaw(int X, int Y, int Count, uint32_t* Out) const;
+  void ReadColors(int X, int Y, int Count, TColor* Out) const;
+  // Writes Raw into Count pixels of row Y from column X on.
+  void FillRaw(int X, int Y, int Count, uint32_t Raw) const;
+  // Raw values mean the same colours in both (same size, masks and palette).
+  bool SameLayout(const TBitmapPixels& Other) const;
+
+ private:
+  friend class TBitmap;
+  gdi::PixelBuffer Buffer() const;
+  uint8_t* FBits = nullptr;
+  ptrdiff_t FStride = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  int FBitCount = 0;
+  uint32_t FMasks[3] = {0, 0, 0};
+  const void* FPalette = nullptr;
+  int FPaletteSize = 0;
+};
+
 // A device-independent bitmap with a canvas. A new bitmap is in the device's format (32 bits)
 // until PixelFormat is set; setting it converts the pixels.
 class TBitmap : public TGraphic {
@@ -158,6 +191,7 @@ class TBitmap : public TGraphic {
   // Address of row Row (0 = top); null outside the bitmap. Valid until the size or the pixel
   // format changes.
   void* ScanLine(int Row);
+  TBitmapPixels Pixels();
   TCanvas* Canvas();
   // The bitmap's handle, free for use elsewhere: the canvas lets go of it first (a bitmap can be
   // selected into one device context only).

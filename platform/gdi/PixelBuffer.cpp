@@ -2,6 +2,7 @@
 #include "platform/gdi/PixelBuffer.h"
 
 #include <bit>
+#include <algorithm>
 #include <cstring>
 
 namespace gdi {
@@ -149,6 +150,64 @@ uint32_t ColorToRaw(const PixelBuffer& f, COLORREF color) {
   return Pack(static_cast<uint8_t>(r), EffectiveMask(f, 0)) |
          Pack(static_cast<uint8_t>(g), EffectiveMask(f, 1)) |
          Pack(static_cast<uint8_t>(b), EffectiveMask(f, 2));
+}
+
+void ReadRawRow(const PixelBuffer& b, int x, int y, int count, uint32_t* out) {
+  const uint8_t* row = b.Row(y);
+  switch (b.bitCount) {
+    case 8:
+      for (int i = 0; i < count; ++i) out[i] = row[x + i];
+      return;
+    case 16:
+      for (int i = 0; i < count; ++i) {
+        uint16_t v;
+        std::memcpy(&v, row + 2 * (x + i), 2);
+        out[i] = v;
+      }
+      return;
+    case 24:
+      for (int i = 0; i < count; ++i) {
+        const uint8_t* p = row + 3 * (x + i);
+        out[i] = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                 (static_cast<uint32_t>(p[2]) << 16);
+      }
+      return;
+    case 32:
+      std::memcpy(out, row + 4 * x, static_cast<size_t>(count) * 4);
+      return;
+    default:
+      for (int i = 0; i < count; ++i) out[i] = ReadRaw(b, x + i, y);
+      return;
+  }
+}
+
+void FillRawRow(const PixelBuffer& b, int x, int y, int count, uint32_t raw) {
+  if (count <= 0) return;
+  uint8_t* row = b.Row(y);
+  switch (b.bitCount) {
+    case 8:
+      std::memset(row + x, static_cast<int>(raw & 0xFF), static_cast<size_t>(count));
+      return;
+    case 16:
+    case 24:
+    case 32: {
+      // One pixel written, then the filled part doubled until the run is complete.
+      const size_t bytes = static_cast<size_t>(b.bitCount / 8);
+      uint8_t* first = row + static_cast<size_t>(x) * bytes;
+      WriteRaw(b, x, y, raw);
+      size_t done = bytes;
+      const size_t total = bytes * static_cast<size_t>(count);
+      while (done < total) {
+        const size_t step = std::min(done, total - done);
+        std::memcpy(first + done, first, step);
+        done += step;
+      }
+      return;
+    }
+    default:
+      for (int i = 0; i < count; ++i) WriteRaw(b, x + i, y, raw);
+      return;
+  }
 }
 
 COLORREF GetColor(const PixelBuffer& b, int x, int y) {

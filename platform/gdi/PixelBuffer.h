@@ -49,6 +49,11 @@ constexpr size_t StrideFor(int width, int bitCount) {
 // Raw pixel values: palette index or packed channels, bitCount bits wide.
 uint32_t ReadRaw(const PixelBuffer& buffer, int x, int y);
 void WriteRaw(const PixelBuffer& buffer, int x, int y, uint32_t raw);
+// Raw values of count pixels of row y from column x on, with one loop per pixel size; the
+// columns must lie inside the buffer.
+void ReadRawRow(const PixelBuffer& buffer, int x, int y, int count, uint32_t* out);
+// Writes one raw value into count pixels of row y from column x on.
+void FillRawRow(const PixelBuffer& buffer, int x, int y, int count, uint32_t raw);
 
 // Colour of a raw value. Channels narrower than 8 bits widen by repeating their top bits
 // (5-bit 31 becomes 255), so white stays white.

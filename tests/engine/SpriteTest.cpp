@@ -175,11 +175,11 @@ TEST_F(SpriteTest, RotatedFramesStripAndMaskAgreeWithTheCanvasInEveryPixelSize) 
     for (const int angle : {0, 37, 90, 200}) {
       sprite.Rotate(angle);
       for (int n = 0; n < 2; ++n) {
-        TBitmap& turned = *sprite.FRotatedFrames[static_cast<size_t>(n)];
+        TBitmap& turned = sprite.RotatedFrame(n);
         for (int y = 0; y < 12; ++y) {
           for (int x = 0; x < 16; ++x) {
             const TColor colour = turned.Canvas()->Pixels(x, y);
-            ASSERT_EQ(sprite.FStrip->Canvas()->Pixels(n * 16 + x, y), colour)
+            ASSERT_EQ(sprite.Strip().Canvas()->Pixels(n * 16 + x, y), colour)
                 << static_cast<int>(format) << " " << angle;
             if (n == 0) {
               ASSERT_EQ(sprite.MaskAt(x + 1, y + 1), colour != sprite.FColorKey ? 1 : 0)
@@ -189,7 +189,7 @@ TEST_F(SpriteTest, RotatedFramesStripAndMaskAgreeWithTheCanvasInEveryPixelSize) 
         }
       }
       for (int y = 0; y < 12; ++y) {
-        ASSERT_EQ(sprite.FStrip->Canvas()->Pixels(32, y), sprite.FColorKey)
+        ASSERT_EQ(sprite.Strip().Canvas()->Pixels(32, y), sprite.FColorKey)
             << "the column past the last frame keeps the key";
       }
     }
