@@ -6,7 +6,9 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 #include <memory>
 
 #include "app/KorvaneMain.h"
@@ -91,10 +93,28 @@ void BM_EmptyGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyGameFrame);
 
-void BM_HeavyFightFrame(benchmark::State& state) {
+// What the empty frame must at least do: clear the 800 x 600 x 32 back buffer and copy it once.
+void BM_MemsetMemcpyBackBuffer(benchmark::State& state) {
   TheGame();
-  TKorvaneWorld& world = *GameWorld;
-  // Six aliens around the ship, too tough to die during the run.
+  const size_t bytes = static_cast<size_t>(Form1->Engine->Width()) *
+                       static_cast<size_t>(Form1->Engine->Height()) * 4;
+  std::vector<uint8_t> back(bytes), screen(bytes);
+  for (auto _ : state) {
+    std::memset(back.data(), 0, bytes);
+    benchmark::ClobberMemory();
+    std::memcpy(screen.data(), back.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * bytes));
+}
+BENCHMARK(BM_MemsetMemcpyBackBuffer);
+
+// Six aliens around the ship, too tough to die during the run; added once, so that every
+// repetition of the fight measures the same scene.
+void AddFighters(TKorvaneWorld& world) {
+  static bool added = false;
+  if (added) return;
+  added = true;
   const TVornGameObject& ship = *world.Objects[0];
   for (int i = 0; i < 6; ++i) {
     const int32_t dx = (i % 3 - 1) * 330, dy = i < 3 ? -230 : 230;
@@ -103,6 +123,12 @@ void BM_HeavyFightFrame(benchmark::State& state) {
                  i % 2 == 0 ? TKorvaneWorld::SpriteSmallAlien : TKorvaneWorld::SpriteLargeAlien,
                  1000000, -1, 0);
   }
+}
+
+void BM_HeavyFightFrame(benchmark::State& state) {
+  TheGame();
+  TKorvaneWorld& world = *GameWorld;
+  AddFighters(world);
   long frames = 0;
   double sparks = 0, objects = 0;
   for (auto _ : state) {

@@ -140,16 +140,18 @@ void BM_Particles(benchmark::State& state) {
 }
 BENCHMARK(BM_Particles)->Arg(100)->Arg(1000)->Arg(10000);
 
-// Objects of the 150 x 110 two-frame craft in view, turning 5 degrees every frame or still. A
-// full turn is flown before timing, so the turning ones meet only angles seen before.
-void BM_Craft(benchmark::State& state) {
+// Objects of the 150 x 110 two-frame craft in view, turning 5 degrees every frame or still, from
+// headings that are multiples of `phase` degrees. A full turn is flown before timing, so the
+// turning ones meet only angles seen before: 72 of them with phase 5, all 360 with phase 1
+// (more than the rotation budget holds for a strip this size).
+void Craft(benchmark::State& state, int phase) {
   const int count = static_cast<int>(state.range(0));
   const int sprite = state.range(1) == 32 ? 3 : 4;
   const bool turning = state.range(2) != 0;
   auto world = NewWorld();
   for (int i = 0; i < count; ++i) {
     world->AddObj(true, 2, 20 + (i % 5) * 150, 20 + (i / 5) * 140, 0, sprite, 10, -1, 0);
-    world->SetHeading(i, (i * 37) % 360, true);
+    world->SetHeading(i, (i * 37 * phase) % 360, true);
   }
   auto turnAll = [&] {
     if (!turning) return;
@@ -157,11 +159,14 @@ void BM_Craft(benchmark::State& state) {
   };
   for (int frame = 0; frame < 72; ++frame) turnAll();
   RunFrames(state, *world, turnAll);
-  state.counters["cache_MiB"] = static_cast<double>(RotationCacheBytes()) / (1 << 20);
+  state.counters["kept_MiB"] = static_cast<double>(RotationCacheBytes()) / (1 << 20);
 }
+void BM_Craft(benchmark::State& state) { Craft(state, 5); }
 BENCHMARK(BM_Craft)
     ->ArgNames({"objects", "bits", "turning"})
     ->ArgsProduct({{1, 5, 20}, {32, 16}, {0, 1}});
+void BM_CraftAtAllAngles(benchmark::State& state) { Craft(state, 1); }
+BENCHMARK(BM_CraftAtAllAngles)->ArgNames({"objects", "bits", "turning"})->Args({20, 32, 1});
 
 // The frame in which every one of N objects of the moving layer expires; the objects are made
 // (off screen) outside the timing.

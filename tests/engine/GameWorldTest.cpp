@@ -104,6 +104,59 @@ TEST_F(GameWorldTest, DeletionLeavesAnExplosionForHalfASecondAndExpiryLeavesNone
   EXPECT_EQ(world->BackCount(), 0) << "an expiring object leaves no explosion";
 }
 
+// Many objects of both layers expiring in one frame among survivors: the survivors keep their
+// order, and the expiring ones leave no explosion.
+TEST_F(GameWorldTest, ObjectsExpiringTogetherLeaveTheOthersInOrder) {
+  const int32_t now = static_cast<int32_t>(world->LastTime) + 20;
+  const struct {
+    int32_t expiry;  // relative to the frame's tick; 0 never expires
+  } pattern[] = {{0}, {-5}, {0}, {0}, {-1}, {-1}, {3}, {0}, {-9}, {0}, {-2}};
+  for (bool moving : {true, false}) {
+    int32_t survivor = 0;
+    for (const auto& p : pattern) {
+      const bool expires = p.expiry < 0;
+      const int32_t tag = expires ? -1 : survivor++;
+      world->AddObj(moving, 100 + tag, 5000 + tag, 2000, 0, 1, 1, 0,
+                    p.expiry == 0 ? 0 : now + p.expiry);
+    }
+  }
+  world->UpdateFrame(static_cast<uint32_t>(now));
+  for (auto* layer : {&world->Objects, &world->BackObjects}) {
+    ASSERT_EQ(layer->size(), 6u);
+    for (size_t i = 0; i < layer->size(); ++i) EXPECT_EQ((*layer)[i]->Kind, 100 + static_cast<int32_t>(i));
+  }
+}
+
+// HitKind tests only objects of the asked kind, in index order, and sees objects appended to the
+// layer directly and kinds changed by the program once it says so (or at the next frame).
+TEST_F(GameWorldTest, HitKindFindsEveryObjectOfItsKindAsTheLayerChanges) {
+  world->AddObj(true, 7, 100, 100, 0, 1, 50, -1, 0);  // the hitter
+  world->AddObj(true, 3, 102, 101, 0, 1, 20, -1, 0);
+  world->AddObj(true, 4, 103, 103, 0, 1, 20, -1, 0);
+  world->AddObj(true, 3, 500, 500, 0, 1, 20, -1, 0);  // of the kind, but far away
+  Obj(0).HitKind(3, 1, 5);
+  EXPECT_EQ(Obj(0).Health, 49);
+  EXPECT_EQ(Obj(1).Health, 15);
+  EXPECT_EQ(Obj(2).Health, 20);
+  EXPECT_EQ(Obj(3).Health, 20);
+
+  world->Objects.push_back(std::make_unique<TVornGameObject>(3, 104, 100, 0,
+                                                             world->Sprites[1].get(), -1, 0));
+  world->Objects.back()->World = world.get();
+  world->Objects.back()->Health = 20;
+  Obj(2).Kind = 3;
+  world->ObjectsChanged();
+  Obj(0).HitKind(3, 1, 5);
+  EXPECT_EQ(Obj(0).Health, 46) << "three of kind 3 now touch the hitter";
+  EXPECT_EQ(Obj(1).Health, 10);
+  EXPECT_EQ(Obj(2).Health, 15);
+  EXPECT_EQ(Obj(4).Health, 15);
+
+  world->DeleteObj(true, 1);
+  Obj(0).HitKind(3, 1, 5);
+  EXPECT_EQ(Obj(0).Health, 44) << "the deleted one is not hit";
+}
+
 TEST_F(GameWorldTest, AddObjWithABadSpriteIndexRaisesAndAddsNothing) {
   for (int bad : {4, -1}) {  // SpriteCount and below 0
     try {

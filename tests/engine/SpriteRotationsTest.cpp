@@ -1,0 +1,238 @@
+// Rotated pictures kept per source sprite and angle: what a kept angle shows and masks must be
+// exactly what rotating the frames as loaded afresh gives, in every pixel size, whether the
+// angle is met for the first time, again, or after the budget dropped it; copies share them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ddraw/DDrawTestHooks.h"
+#include "tests/engine/SpriteFixture.h"
+#include "tests/engine/SurfacePixels.h"
+
+namespace engine_test {
+namespace {
+
+constexpr int kFrameWidth = 21, kHeight = 14;
+constexpr TColor kKey = RGB(96, 96, 96);  // as written; 16 bits store it a little lighter
+
+// Two frames of different blobs on a grey key, and one column past them.
+TColor StripColour(int x, int y) {
+  if (x >= 2 * kFrameWidth) return kKey;
+  const int frame = x / kFrameWidth, fx = x % kFrameWidth - 10, fy = y - 7;
+  if (fx * fx + fy * fy * (2 + frame) > 60) return kKey;
+  return RGB(static_cast<BYTE>(40 + x * 5), static_cast<BYTE>(20 + y * 15),
+             static_cast<BYTE>(200 - 60 * frame));
+}
+
+// What the sprite shows at one angle: the strip's pixels and the mask's cells.
+struct TPicture {
+  TPixels strip;
+  std::vector<uint8_t> mask;
+};
+
+class SpriteRotationsTest : public SpriteTest {
+ protected:
+  void TearDown() override {
+    SetRotationCacheBudget(size_t{24} << 20);
+    SpriteTest::TearDown();
+  }
+  void WriteCraft(TPixelFormat format) {
+    WriteStrip("craft.bmp", 2 * kFrameWidth + 1, kHeight, format, StripColour);
+  }
+  static TPicture Shown(TVornSprite& sprite) {
+    TPicture picture;
+    picture.strip = ReadSurface(sprite.FSurface->FDDSurface.Get());
+    for (int col = 1; col <= kFrameWidth; ++col) {
+      for (int row = 1; row <= kHeight; ++row) picture.mask.push_back(sprite.MaskAt(col, row));
+    }
+    return picture;
+  }
+  // Rotating afresh as the sprite does it when nothing is kept: each frame as loaded rotated
+  // into a key-filled bitmap, the frames side by side in a strip, the strip uploaded into a
+  // surface; the mask marks rotated frame 1's pixels that are not the key.
+  TPicture Fresh(const TVornSprite& source, int angle) {
+    TBitmap loaded;
+    loaded.LoadFromFile("craft.bmp");
+    TBitmap strip;
+    strip.SetSize(loaded.Width(), kHeight);
+    strip.Canvas()->Brush()->Color = source.FColorKey;
+    strip.Canvas()->FillRect(Rect(0, 0, loaded.Width(), kHeight));
+    TPicture picture;
+    for (int n = 0; n < 2; ++n) {
+      TBitmap frame, turned;
+      frame.SetSize(kFrameWidth, kHeight);
+      frame.Canvas()->CopyRect(Rect(0, 0, kFrameWidth, kHeight), loaded.Canvas(),
+                               Rect(n * kFrameWidth, 0, (n + 1) * kFrameWidth, kHeight));
+      turned.SetSize(kFrameWidth, kHeight);
+      turned.Canvas()->Brush()->Color = source.FColorKey;
+      turned.Canvas()->FillRect(Rect(0, 0, kFrameWidth, kHeight));
+      source.FRotator(kFrameWidth / 2, kHeight / 2, angle, &frame, &turned);
+      strip.Canvas()->Draw(n * kFrameWidth, 0, &turned);
+      if (n == 0) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+          for (int y = 0; y < kHeight; ++y) {
+            picture.mask.push_back(turned.Canvas()->Pixels(x, y) != source.FColorKey ? 1 : 0);
+          }
+        }
+      }
+    }
+    std::unique_ptr<TSurface> surface;
+    EXPECT_EQ(engine_->FDisplay->CreateSurface(&surface, strip.Width(), kHeight), S_OK);
+    EXPECT_EQ(surface->DrawBitmap(strip.Handle(), 0, 0, strip.Width(), kHeight), S_OK);
+    picture.strip = ReadSurface(surface->FDDSurface.Get());
+    return picture;
+  }
+  static void ExpectSame(const TPicture& shown, const TPicture& fresh, const std::string& what) {
+    ASSERT_EQ(shown.strip.values, fresh.strip.values) << what << ": strip";
+    ASSERT_EQ(shown.mask, fresh.mask) << what << ": mask";
+  }
+  // The mask's bit copy, which collisions read, agrees with its cells.
+  static void ExpectBitsFollowCells(const TVornSprite& sprite, const std::string& what) {
+    for (int row = 0; row < kHeight; ++row) {
+      for (int col = 0; col < kFrameWidth; ++col) {
+        const bool bit = ((sprite.MaskBits(row)[col / 64] >> (col % 64)) & 1u) != 0;
+        ASSERT_EQ(bit, sprite.MaskAt(col + 1, row + 1) != 0) << what << " (" << col << ", " << row << ")";
+      }
+    }
+  }
+};
+
+// Every angle 0..360, first met (rendered), then met again by another copy in another order
+// (kept), then once more with a budget that keeps one picture only (dropped and rendered again).
+TEST_F(SpriteRotationsTest, KeptAnglesShowExactlyAFreshRotationInEveryPixelSize) {
+  for (const TPixelFormat format : {pf8bit, pf16bit, pf24bit, pf32bit}) {
+    const std::string name = "format " + std::to_string(static_cast<int>(format));
+    WriteCraft(format);
+    TVornSprite source("craft.bmp", engine_, 2, true, 5);
+    auto first = TVornSprite::CreateCopy(source);
+    auto second = TVornSprite::CreateCopy(source);
+    std::vector<TPicture> fresh;
+    for (int angle = 0; angle <= 360; ++angle) fresh.push_back(Fresh(source, angle));
+    for (int angle = 0; angle <= 360; ++angle) {
+      first->Rotate(angle);
+      ExpectSame(Shown(*first), fresh[static_cast<size_t>(angle)], name + " first " + std::to_string(angle));
+    }
+    EXPECT_EQ(source.Frames().PictureCount(), 361u) << name;
+    for (int angle = 360; angle >= 0; angle -= 7) {
+      second->Rotate(angle);
+      ExpectSame(Shown(*second), fresh[static_cast<size_t>(angle)], name + " kept " + std::to_string(angle));
+      ExpectBitsFollowCells(*second, name);
+    }
+    SetRotationCacheBudget(1);
+    for (int angle = 0; angle <= 360; angle += 11) {
+      second->Rotate(angle);
+      ExpectSame(Shown(*second), fresh[static_cast<size_t>(angle)], name + " dropped " + std::to_string(angle));
+    }
+    EXPECT_EQ(source.Frames().PictureCount(), 1u) << "only the last picture stays";
+    SetRotationCacheBudget(size_t{24} << 20);
+  }
+}
+
+// An object of the world turned back and forth across angles kept and not kept (a budget of
+// three pictures) draws and collides as a fresh rotation at its heading does.
+TEST_F(SpriteRotationsTest, AnObjectTurnedBackAndForthDrawsAndCollidesAsAFreshRotation) {
+  WriteCraft(pf16bit);
+  world_.Engine = engine_;
+  world_.AddSprite("craft.bmp", 2, true, 5);
+  world_.AddSprite("craft.bmp", 1, false, 10);
+  world_.AddObj(true, 1, 100, 100, 0, 0, 10, -1, 0);
+  world_.AddObj(true, 2, 100, 100, 0, 1, 10, -1, 0);  // a still probe: the whole strip as one frame
+  TVornGameObject& craft = *world_.Objects[0];
+  TVornGameObject& probe = *world_.Objects[1];
+  const size_t picture = Fresh(*world_.Sprites[0], 0).strip.values.size() * 4;
+  SetRotationCacheBudget(3 * picture);
+  for (const int heading : {30, 200, 30, 31, 200, 90, 31, 300, 30, 0, 359, 200}) {
+    const std::string what = "heading " + std::to_string(heading);
+    world_.SetHeading(0, heading, true);
+    const TPicture fresh = Fresh(*world_.Sprites[0], heading);
+    ExpectSame(Shown(*craft.Sprite), fresh, what);
+    ClearBack();
+    craft.Sprite->Draw(0, 0, 2);
+    const uint32_t key = fresh.strip.At(2 * kFrameWidth, 0);  // the column past the frames
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kFrameWidth; ++x) {
+        const uint32_t expected = fresh.strip.At(kFrameWidth + x, y);
+        ASSERT_EQ(Back(x, y), expected == key ? 0x00123456u : expected)
+            << what << " (" << x << ", " << y << ")";
+      }
+    }
+    // Collision with the probe at every offset is the overlap of the fresh mask and the
+    // probe's mask as loaded, over the cells inside both frames.
+    for (int dx = -kFrameWidth; dx <= kFrameWidth; dx += 3) {
+      for (int dy = -kHeight; dy <= kHeight; dy += 2) {
+        probe.X = craft.X + dx;
+        probe.Y = craft.Y + dy;
+        bool overlap = false;
+        for (int i = 1; i <= kFrameWidth && !overlap; ++i) {
+          for (int j = 1; j <= kHeight && !overlap; ++j) {
+            const bool inProbe = i - dx >= 1 && i - dx <= probe.Sprite->FFrameWidth &&
+                                 j - dy >= 1 && j - dy <= kHeight;
+            overlap = inProbe && fresh.mask[static_cast<size_t>((i - 1) * kHeight + j - 1)] != 0 &&
+                      probe.Sprite->MaskAt(i - dx, j - dy) != 0;
+          }
+        }
+        ASSERT_EQ(craft.Collides(&probe), overlap) << what << " offset " << dx << ", " << dy;
+      }
+    }
+  }
+  EXPECT_LE(world_.Sprites[0]->Frames().PictureCount(), 3u);
+}
+
+TEST_F(SpriteRotationsTest, CopiesShareOnePicturePerAngleAndOutliveEachOther) {
+  WriteCraft(pf32bit);
+  auto source = std::make_unique<TVornSprite>("craft.bmp", engine_, 2, true, 5);
+  auto a = TVornSprite::CreateCopy(*source);
+  auto b = TVornSprite::CreateCopy(*source);
+  a->Rotate(40);
+  b->Rotate(40);
+  EXPECT_EQ(a->FSurface->FDDSurface.Get(), b->FSurface->FDDSurface.Get());
+  EXPECT_EQ(source->Frames().PictureCount(), 1u);
+  b->Rotate(41);
+  EXPECT_NE(a->FSurface->FDDSurface.Get(), b->FSurface->FDDSurface.Get());
+  const TPicture fresh = Fresh(*source, 40);
+  a.reset();
+  source.reset();
+  // b draws on from what it shares with the others; turning back renders nothing new.
+  b->Rotate(40);
+  ExpectSame(Shown(*b), fresh, "after the others are gone");
+  ClearBack();
+  b->Draw(0, 0, 1);
+  EXPECT_EQ(Back(10, 7), fresh.strip.At(10, 7));
+  EXPECT_EQ(b->Frames().PictureCount(), 2u);
+}
+
+// Pictures share one budget across sprites; the least recently used go first.
+TEST_F(SpriteRotationsTest, TheBudgetDropsTheLeastRecentlyUsedAngles) {
+  WriteCraft(pf32bit);
+  TVornSprite source("craft.bmp", engine_, 2, true, 5);
+  auto copy = TVornSprite::CreateCopy(source);
+  copy->Rotate(0);
+  const size_t one = RotationCacheBytes();
+  ASSERT_GT(one, size_t{0});
+  SetRotationCacheBudget(3 * one);
+  copy->Rotate(10);
+  copy->Rotate(20);
+  copy->Rotate(0);   // 0 is now the most recent
+  copy->Rotate(30);  // one too many: 10, the least recent, goes
+  EXPECT_EQ(RotationCacheBytes(), 3 * one);
+  std::vector<bool> kept;
+  for (const int angle : {0, 10, 20, 30}) kept.push_back(source.Frames().Find(angle) != nullptr);
+  EXPECT_EQ(kept, (std::vector<bool>{true, false, true, true}));
+}
+
+// Restored surfaces come back without their pixels: kept pictures are rendered again.
+TEST_F(SpriteRotationsTest, AfterSurfacesAreLostAKeptAngleIsRenderedAgain) {
+  WriteCraft(pf24bit);
+  TVornSprite source("craft.bmp", engine_, 2, true, 5);
+  auto copy = TVornSprite::CreateCopy(source);
+  copy->Rotate(60);
+  copy->Rotate(61);
+  ddraw::LoseAllSurfaces();
+  ASSERT_EQ(engine_->RestoreSurfaces(), S_OK);
+  copy->Rotate(60);
+  ExpectSame(Shown(*copy), Fresh(source, 60), "after the loss");
+}
+
+}  // namespace
+}  // namespace engine_test
