@@ -122,6 +122,27 @@ void SpriteArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_DDraw_KeyedBltFast32)->Apply(SpriteArgs);
 
+// The physical limit of a keyed blit: memcpy of the same rows (every pixel, keyed or not) from
+// the sprite's memory into an 800-pixel-wide screen.
+void BM_Memcpy_SpriteRows32(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const Placement place = Place(width, height, state.range(3) != 0);
+  const int copied = place.source.right - place.source.left;
+  std::vector<uint32_t> sprite(static_cast<size_t>(width) * static_cast<size_t>(height), 1);
+  std::vector<uint32_t> screen(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  for (auto _ : state) {
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(screen.data() + static_cast<size_t>(place.y + y) * kScreenWidth + place.x,
+                  sprite.data() + static_cast<size_t>(y) * width + place.source.left,
+                  static_cast<size_t>(copied) * 4);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * copied * height);
+}
+BENCHMARK(BM_Memcpy_SpriteRows32)->Apply(SpriteArgs);
+
 // --- SDL -------------------------------------------------------------------------------------
 // Surfaces need no video driver; the dummy one keeps SDL off any display all the same.
 
