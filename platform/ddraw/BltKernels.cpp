@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -330,14 +331,16 @@ void BuildSpans(const gdi::PixelBuffer& src, const KeyRange& key, SpanTable& tab
   table.rowStart.assign(static_cast<size_t>(src.height) + 1, 0);
   table.spans.clear();
   table.opaquePixels = 0;
+  std::vector<uint32_t> row(static_cast<size_t>(std::max(src.width, 0)));
   for (int y = 0; y < src.height; ++y) {
     table.rowStart[static_cast<size_t>(y)] = static_cast<uint32_t>(table.spans.size());
+    gdi::ReadRawRow(src, 0, y, src.width, row.data());
     int x = 0;
     while (x < src.width) {
-      while (x < src.width && InRange(gdi::ReadRaw(src, x, y) & bits, key)) ++x;
+      while (x < src.width && InRange(row[static_cast<size_t>(x)] & bits, key)) ++x;
       if (x == src.width) break;
       const int begin = x;
-      while (x < src.width && !InRange(gdi::ReadRaw(src, x, y) & bits, key)) ++x;
+      while (x < src.width && !InRange(row[static_cast<size_t>(x)] & bits, key)) ++x;
       table.spans.push_back({begin, x});
       table.opaquePixels += static_cast<uint64_t>(x - begin);
     }
