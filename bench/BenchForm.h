@@ -2,8 +2,14 @@
 // background, placed as the game places its own.
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "platform/forms/Forms.h"
+#include "platform/host/HeadlessHost.h"
 
 class TBenchForm : public TForm {
  public:
@@ -16,4 +22,27 @@ class TBenchForm : public TForm {
     Engine->Windowed = true;
   }
   TVorn2dEngine* Engine;
+};
+
+// The headless host, the application and a started engine on a TBenchForm, in a scratch folder
+// of the given name (where the benchmark writes its pictures), made once per benchmark program.
+struct TBenchScene {
+  explicit TBenchScene(const std::string& FolderName) {
+    host::InstallHost(std::make_unique<host::HeadlessHost>());
+    const auto folder = std::filesystem::temp_directory_path() / FolderName;
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    TVorn2dEngine::StartLog();
+    FillSinCosTables();
+  }
+  // Creates and shows the form and starts its engine; after the program's own start-up.
+  void StartEngine() {
+    app = std::make_unique<TApplication>();
+    app->CreateForm(form);
+    form->Show();
+    app->ProcessMessages();
+    form->Engine->Start(form);
+  }
+  std::unique_ptr<TApplication> app;
+  TBenchForm* form = nullptr;
 };

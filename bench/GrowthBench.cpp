@@ -41,28 +41,16 @@ void WriteStrip(const std::string& name, int frames, int frameWidth, int height,
 }
 
 // The headless host, the application and a started engine, made once for all benchmarks.
-struct Scene {
-  Scene() {
-    host::InstallHost(std::make_unique<host::HeadlessHost>());
-    const auto folder = std::filesystem::temp_directory_path() / "korvane-growth-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    TVorn2dEngine::StartLog();
-    FillSinCosTables();
+struct Scene : TBenchScene {
+  Scene() : TBenchScene("korvane-growth-bench") {
     RandSeed(1);
-    app = std::make_unique<TApplication>();
-    app->CreateForm(form);
-    form->Show();
-    app->ProcessMessages();
-    form->Engine->Start(form);
+    StartEngine();
     WriteStrip("star.bmp", 1, 5, 5, pf24bit);
     WriteStrip("mover.bmp", 1, 24, 24, pf32bit);
     WriteStrip("spark.bmp", 1, 4, 4, pf24bit);
     WriteStrip("craft32.bmp", 2, 150, 110, pf32bit);
     WriteStrip("craft16.bmp", 2, 150, 110, pf16bit);
   }
-  std::unique_ptr<TApplication> app;
-  TBenchForm* form = nullptr;
 };
 
 Scene& TheScene() {

@@ -31,27 +31,15 @@ void WriteTile(const std::string& name, int width, int height, TColor colour) {
 }
 
 // The headless host, the application and a started engine, made once for all benchmarks.
-struct Scene {
-  Scene() {
-    host::InstallHost(std::make_unique<host::HeadlessHost>());
-    const auto folder = std::filesystem::temp_directory_path() / "korvane-map-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    TVorn2dEngine::StartLog();
-    FillSinCosTables();
+struct Scene : TBenchScene {
+  Scene() : TBenchScene("korvane-map-bench") {
     Vorn2dMapInitialization();
-    app = std::make_unique<TApplication>();
-    app->CreateForm(form);
-    form->Show();
-    app->ProcessMessages();
-    form->Engine->Start(form);
+    StartEngine();
     WriteTile("square.bmp", 32, 32, clGreen);
     WriteTile("diamond.bmp", 40, 20, RGB(128, 128, 0));
     RegisterTileType("square.bmp", 0, 0);
     RegisterTileType("diamond.bmp", 1, 0);
   }
-  std::unique_ptr<TApplication> app;
-  TBenchForm* form = nullptr;
 };
 
 Scene& TheScene() {

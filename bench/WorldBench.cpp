@@ -31,26 +31,14 @@ void WriteSprite(const std::string& name, int width, int height, TColor colour) 
 }
 
 // The headless host, the application and a started engine, made once for all benchmarks.
-struct Scene {
-  Scene() {
-    host::InstallHost(std::make_unique<host::HeadlessHost>());
-    const auto folder = std::filesystem::temp_directory_path() / "korvane-world-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    TVorn2dEngine::StartLog();
-    FillSinCosTables();
+struct Scene : TBenchScene {
+  Scene() : TBenchScene("korvane-world-bench") {
     RandSeed(1);
-    app = std::make_unique<TApplication>();
-    app->CreateForm(form);
-    form->Show();
-    app->ProcessMessages();
-    form->Engine->Start(form);
+    StartEngine();
     WriteSprite("star.bmp", 5, 5, clWhite);
     WriteSprite("ship.bmp", 150, 110, clAqua);
     WriteSprite("spark.bmp", 4, 4, clYellow);
   }
-  std::unique_ptr<TApplication> app;
-  TBenchForm* form = nullptr;
 };
 
 Scene& TheScene() {
