@@ -50,8 +50,14 @@ TVornSprite::TVornSprite(const std::string& FileName, TVorn2dEngine* Engine, int
   FFrameWidth = FWidth / FFrameCount;
   std::vector<std::unique_ptr<TBitmap>> frames;
   for (int n = 0; n < FFrameCount; ++n) {
-    frames.push_back(KeyedBitmap(FFrameWidth, FHeight, FColorKey));
-    CopyColumns(*frames.back(), loaded, n * FFrameWidth, FFrameWidth, FHeight);
+    // Each frame keeps the file's layout and palette, so that an 8-bit rotation, which copies
+    // palette indices, gives them the colours they have in the file.
+    auto frame = std::make_unique<TBitmap>();
+    frame->Assign(loaded);
+    frame->Canvas()->Brush()->Color = FColorKey;
+    frame->SetSize(FFrameWidth, FHeight);
+    CopyColumns(*frame, loaded, n * FFrameWidth, FFrameWidth, FHeight);
+    frames.push_back(std::move(frame));
   }
   FRotator = RotatorFor(loaded.PixelFormat());
   if (FRotator == nullptr) TVorn2dEngine::RaiseDDError(0, "Unsupported Pixel Format");
@@ -94,6 +100,15 @@ std::unique_ptr<TVornSprite> TVornSprite::CreateCopy(const TVornSprite& Source) 
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurfaceFromBitmap");
   hr = s.FSurface->SetColorKey(s.FColorKey);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "SetColorKey");
+  // Nothing to show before the first rotation: the empty surface holds only the key colour.
+  DDCOLORKEY key{};
+  if (s.FSurface->FDDSurface->GetColorKey(DDCKEY_SRCBLT, &key) == DD_OK) {
+    DDBLTFX fill{};
+    fill.dwSize = sizeof fill;
+    fill.dwFillColor = key.dwColorSpaceLowValue;
+    (void)s.FSurface->FDDSurface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT,
+                                      &fill);
+  }
   return copy;
 }
 

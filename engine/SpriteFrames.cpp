@@ -129,7 +129,12 @@ void TSpriteFrames::Render(int32_t Angle) {
   if (!FStrip) {
     FStrip = KeyedBitmap(FWidth, FHeight, FColorKey);
     for (int32_t n = 0; n < FFrameCount; ++n) {
-      FRotatedFrames.push_back(KeyedBitmap(FFrameWidth, FHeight, FColorKey));
+      // A rotation copies raw pixels, so the rotated frame starts as its frame's twin: in the
+      // same layout, with the same palette, where a palette index means the same colour.
+      auto rotated = KeyedBitmap(FFrameWidth, FHeight, FColorKey);
+      rotated->Assign(*FFrames[static_cast<size_t>(n)]);
+      rotated->Canvas()->Brush()->Color = FColorKey;
+      FRotatedFrames.push_back(std::move(rotated));
     }
   }
   FRenderedAngle = -1;

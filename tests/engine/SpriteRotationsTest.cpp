@@ -61,10 +61,11 @@ class SpriteRotationsTest : public SpriteTest {
     TPicture picture;
     for (int n = 0; n < 2; ++n) {
       TBitmap frame, turned;
+      frame.Assign(loaded);  // the file's layout and palette
       frame.SetSize(kFrameWidth, kHeight);
       frame.Canvas()->CopyRect(Rect(0, 0, kFrameWidth, kHeight), loaded.Canvas(),
                                Rect(n * kFrameWidth, 0, (n + 1) * kFrameWidth, kHeight));
-      turned.SetSize(kFrameWidth, kHeight);
+      turned.Assign(frame);  // the frame's layout and palette
       turned.Canvas()->Brush()->Color = source.FColorKey;
       turned.Canvas()->FillRect(Rect(0, 0, kFrameWidth, kHeight));
       source.FRotator(kFrameWidth / 2, kHeight / 2, angle, &frame, &turned);
@@ -126,6 +127,39 @@ TEST_F(SpriteRotationsTest, KeptAnglesShowExactlyAFreshRotationInEveryPixelSize)
     }
     EXPECT_EQ(source.Frames().PictureCount(), 1u) << "only the last picture stays";
     SetRotationCacheBudget(size_t{24} << 20);
+  }
+}
+
+// An 8-bit rotation copies palette indices: they must mean the frame's colours in the rotated
+// frame too, so an 8-bit strip shows what its 24-bit twin shows at every angle.
+TEST_F(SpriteRotationsTest, AnEightBitStripTurnsAsItsTwentyFourBitTwinDoes) {
+  // Few enough colours for a palette: one per 4 x 4 block.
+  const auto blocks = [](int x, int y) {
+    const TColor c = StripColour(x, y);
+    return c == kKey ? c : RGB(static_cast<BYTE>(x / 4 * 20), static_cast<BYTE>(y / 4 * 60), 200);
+  };
+  WriteStrip("craft8.bmp", 2 * kFrameWidth + 1, kHeight, pf8bit, blocks);
+  WriteStrip("craft24.bmp", 2 * kFrameWidth + 1, kHeight, pf24bit, blocks);
+  TVornSprite eight("craft8.bmp", engine_, 2, true, 5);
+  TVornSprite twentyFour("craft24.bmp", engine_, 2, true, 5);
+  auto a = TVornSprite::CreateCopy(eight);
+  auto b = TVornSprite::CreateCopy(twentyFour);
+  for (const int angle : {0, 5, 45, 90, 181, 270, 333}) {
+    a->Rotate(angle);
+    b->Rotate(angle);
+    ExpectSame(Shown(*a), Shown(*b), "angle " + std::to_string(angle));
+  }
+}
+
+// A copy shows nothing before its first rotation, whatever its key colour.
+TEST_F(SpriteRotationsTest, AFreshCopyDrawsNothing) {
+  WriteCraft(pf32bit);
+  TVornSprite source("craft.bmp", engine_, 2, true, 5);
+  auto copy = TVornSprite::CreateCopy(source);
+  ClearBack();
+  copy->Draw(0, 0, 1);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) ASSERT_EQ(Back(x, y), 0x00123456u) << x << ", " << y;
   }
 }
 
