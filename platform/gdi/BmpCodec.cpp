@@ -80,6 +80,9 @@ std::unique_ptr<BitmapObject> ReadBmp(const uint8_t* data, size_t size, std::str
   if (width <= 0) return fail("bitmap width must be positive");
   if (height == 0) return fail("bitmap height must not be zero");
   if (planes != 1) return fail("bitmap planes must be 1");
+  // These name no bit count of their own (it is 0), so they are told apart before it is checked.
+  if (compression == BI_JPEG) return fail("BMP files holding a JPEG picture are not supported");
+  if (compression == BI_PNG) return fail("BMP files holding a PNG picture are not supported");
   if (!IsValidBitCount(bitCount)) {
     return fail("unsupported bits per pixel " + std::to_string(bitCount));
   }

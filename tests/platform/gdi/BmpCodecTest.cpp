@@ -178,7 +178,20 @@ TEST(BmpRead, RefusesBrokenAndHostileFiles) {
          s.bitCount = 4;
        },
        nullptr, "RLE"},
-      {"jpeg", [](BmpFields& s) { s.compression = 4; }, nullptr, "compression"},
+      // Embedded pictures come with a bit count of 0; the message names what is inside.
+      {"jpeg",
+       [](BmpFields& s) {
+         s.compression = BI_JPEG;
+         s.bitCount = 0;
+       },
+       nullptr, "JPEG"},
+      {"png",
+       [](BmpFields& s) {
+         s.compression = BI_PNG;
+         s.bitCount = 0;
+       },
+       nullptr, "PNG"},
+      {"compression 6", [](BmpFields& s) { s.compression = 6; }, nullptr, "compression 6"},
       {"fields on 8 bits", [](BmpFields& s) { s.compression = BI_BITFIELDS; }, nullptr, "16 or 32"},
       {"palette over 2^bits", [](BmpFields& s) { s.colorsUsed = 257; }, nullptr, "more entries"},
       {"palette past the end",
