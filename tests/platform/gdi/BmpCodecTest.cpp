@@ -171,13 +171,33 @@ TEST(BmpRead, RefusesBrokenAndHostileFiles) {
       {"planes", [](BmpFields& s) { s.planes = 2; }, nullptr, "planes"},
       {"bit count 7", [](BmpFields& s) { s.bitCount = 7; }, nullptr, "bits per pixel"},
       {"bit count 0", [](BmpFields& s) { s.bitCount = 0; }, nullptr, "bits per pixel"},
-      {"rle8", [](BmpFields& s) { s.compression = BI_RLE8; }, nullptr, "RLE"},
-      {"rle4",
+      {"rle8 top-down",
+       [](BmpFields& s) {
+         s.compression = BI_RLE8;
+         s.height = -2;
+       },
+       nullptr, "cannot be top-down"},
+      {"rle4 top-down",
        [](BmpFields& s) {
          s.compression = BI_RLE4;
          s.bitCount = 4;
+         s.height = -2;
        },
-       nullptr, "RLE"},
+       nullptr, "cannot be top-down"},
+      {"rle8 on 4 bits",
+       [](BmpFields& s) {
+         s.compression = BI_RLE8;
+         s.bitCount = 4;
+       },
+       nullptr, "RLE8 needs 8 bits"},
+      {"rle4 on 8 bits", [](BmpFields& s) { s.compression = BI_RLE4; }, nullptr,
+       "RLE4 needs 4 bits"},
+      {"rle offset past the end",
+       [](BmpFields& s) {
+         s.compression = BI_RLE8;
+         s.offsetOverride = 0xFFFFFFFF;
+       },
+       nullptr, "pixel data"},
       // Embedded pictures come with a bit count of 0; the message names what is inside.
       {"jpeg",
        [](BmpFields& s) {
