@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev                        # the game window, input and message boxes
   libfreetype-dev libfontconfig-dev  # text rasterising and font lookup
   fonts-liberation                   # metric-compatible Times New Roman / Arial with Cyrillic
+  fonts-noto-mono                    # a regular-only family: the font-synthesis test
   libpng-dev                         # screenshots of the headless host
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   libsdl2-gfx-dev                    # the peer rotator of the rotation benchmark

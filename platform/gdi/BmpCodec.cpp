@@ -1,9 +1,11 @@
 // BMP reading and writing. Sizes from the file are checked in 64-bit arithmetic before use, and
-// nothing is allocated before the file is known to hold the bytes it claims.
+// nothing is allocated before the file is known to hold the bytes it claims (for RLE, only the
+// size limits bound the picture: a short stream may describe a large one).
 #include "platform/gdi/BmpCodec.h"
 
 #include <cstring>
 
+#include "platform/gdi/BmpRle.h"
 #include "platform/gdi/GdiInternal.h"
 
 namespace gdi {
@@ -80,13 +82,21 @@ std::unique_ptr<BitmapObject> ReadBmp(const uint8_t* data, size_t size, std::str
   if (width <= 0) return fail("bitmap width must be positive");
   if (height == 0) return fail("bitmap height must not be zero");
   if (planes != 1) return fail("bitmap planes must be 1");
+  // These name no bit count of their own (it is 0), so they are told apart before it is checked.
+  if (compression == BI_JPEG) return fail("BMP files holding a JPEG picture are not supported");
+  if (compression == BI_PNG) return fail("BMP files holding a PNG picture are not supported");
   if (!IsValidBitCount(bitCount)) {
     return fail("unsupported bits per pixel " + std::to_string(bitCount));
   }
-  if (compression == BI_RLE8 || compression == BI_RLE4) {
-    return fail("RLE-compressed BMP files are not supported");
-  }
-  if (compression != BI_RGB && compression != BI_BITFIELDS) {
+  const bool rle = compression == BI_RLE8 || compression == BI_RLE4;
+  if (rle) {
+    if (bitCount != (compression == BI_RLE8 ? 8 : 4)) {
+      return fail(compression == BI_RLE8 ? "RLE8 needs 8 bits per pixel"
+                                         : "RLE4 needs 4 bits per pixel");
+    }
+    // Deltas and ends of line move up the picture, so the format has only bottom-up rows.
+    if (height < 0) return fail("an RLE-compressed BMP file cannot be top-down");
+  } else if (compression != BI_RGB && compression != BI_BITFIELDS) {
     return fail("unsupported BMP compression " + std::to_string(compression));
   }
 
@@ -106,7 +116,7 @@ std::unique_ptr<BitmapObject> ReadBmp(const uint8_t* data, size_t size, std::str
 
   BitmapLayout layout;
   layout.bitCount = bitCount;
-  layout.compression = compression;
+  layout.compression = rle ? BI_RGB : compression;  // decoded, it is an ordinary bitmap
   layout.redMask = masks[0];
   layout.greenMask = masks[1];
   layout.blueMask = masks[2];
@@ -135,12 +145,20 @@ std::unique_ptr<BitmapObject> ReadBmp(const uint8_t* data, size_t size, std::str
     return fail("bitmap too large");
   }
   const uint64_t pixelBytes = stride * static_cast<uint64_t>(rows);
-  if (pixelOffset + pixelBytes > size) return fail("pixel data extends beyond the end of the file");
+  // An RLE stream runs to its end marker or, without one, to the end of the file (its stored
+  // size is not trusted); what it leaves out stays index 0.
+  if (pixelOffset + (rle ? 0 : pixelBytes) > size) {
+    return fail("pixel data extends beyond the end of the file");
+  }
 
   std::string why;
   auto bitmap = MakeBitmap(static_cast<int>(width), static_cast<int>(rows), topDown, layout, &why);
   if (bitmap == nullptr) return fail(why);
-  std::memcpy(bitmap->bits.data(), data + pixelOffset, static_cast<size_t>(pixelBytes));
+  if (rle) {
+    DecodeRle(data + pixelOffset, size - static_cast<size_t>(pixelOffset), *bitmap);
+  } else {
+    std::memcpy(bitmap->bits.data(), data + pixelOffset, static_cast<size_t>(pixelBytes));
+  }
   return bitmap;
 }
 

@@ -13,7 +13,8 @@
 namespace gdi {
 
 // The bitmap in the file, keeping its stored layout (bits per pixel, masks, palette, row
-// order). Null on failure, with the reason in *error when error is given.
+// order); RLE8 and RLE4 files come decoded, as ordinary bottom-up 8- and 4-bit bitmaps. Null on
+// failure, with the reason in *error when error is given.
 std::unique_ptr<BitmapObject> ReadBmp(const uint8_t* data, size_t size, std::string* error);
 // A BMP file (BITMAPINFOHEADER, masks for bit fields, palette, rows as stored).
 std::vector<uint8_t> WriteBmp(const BitmapObject& bitmap);

@@ -6,75 +6,16 @@
 #include <functional>
 
 #include "platform/gdi/BmpCodec.h"
+#include "tests/platform/gdi/BmpFields.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
 
 namespace {
 
 using gdi::ReadBmp;
 using gdi::WriteBmp;
+using gdi_test::BmpFields;
 using gdi_test::Layout;
-
-void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-// A BMP file assembled field by field, so a test can say exactly what is in it.
-struct BmpFields {
-  uint32_t headerSize = 40;
-  int32_t width = 2;
-  int32_t height = 2;
-  uint32_t planes = 1;
-  uint32_t bitCount = 24;
-  uint32_t compression = BI_RGB;
-  uint32_t colorsUsed = 0;
-  std::vector<uint32_t> masks;   // in the header (52+) or after a 40-byte one
-  std::vector<uint8_t> palette;  // raw table bytes
-  std::vector<uint8_t> pixels;
-  int64_t offsetOverride = -1;
-
-  std::vector<uint8_t> Build() const {
-    std::vector<uint8_t> header;
-    if (headerSize == 12) {
-      Put(header, 12, 4);
-      Put(header, static_cast<uint32_t>(width), 2);
-      Put(header, static_cast<uint32_t>(height), 2);
-      Put(header, planes, 2);
-      Put(header, bitCount, 2);
-    } else {
-      Put(header, headerSize, 4);
-      Put(header, static_cast<uint32_t>(width), 4);
-      Put(header, static_cast<uint32_t>(height), 4);
-      Put(header, planes, 2);
-      Put(header, bitCount, 2);
-      Put(header, compression, 4);
-      Put(header, static_cast<uint32_t>(pixels.size()), 4);
-      Put(header, 0, 8);
-      Put(header, colorsUsed, 4);
-      Put(header, 0, 4);
-      if (headerSize > 40) {
-        for (size_t i = 0; i < 3; ++i) Put(header, i < masks.size() ? masks[i] : 0, 4);
-      }
-      header.resize(headerSize, 0);
-      if (headerSize == 40) {
-        for (const uint32_t m : masks) Put(header, m, 4);
-      }
-    }
-    const size_t offset = 14 + header.size() + palette.size();
-    std::vector<uint8_t> file = {'B', 'M'};
-    Put(file, static_cast<uint32_t>(offset + pixels.size()), 4);
-    Put(file, 0, 4);
-    Put(file, static_cast<uint32_t>(offsetOverride >= 0 ? offsetOverride : offset), 4);
-    file.insert(file.end(), header.begin(), header.end());
-    file.insert(file.end(), palette.begin(), palette.end());
-    file.insert(file.end(), pixels.begin(), pixels.end());
-    return file;
-  }
-};
-
-std::unique_ptr<gdi::BitmapObject> Read(const std::vector<uint8_t>& file,
-                                        std::string* error = nullptr) {
-  return ReadBmp(file.data(), file.size(), error);
-}
+using gdi_test::Read;
 
 // --- Round trips -----------------------------------------------------------------------------
 
@@ -230,14 +171,47 @@ TEST(BmpRead, RefusesBrokenAndHostileFiles) {
       {"planes", [](BmpFields& s) { s.planes = 2; }, nullptr, "planes"},
       {"bit count 7", [](BmpFields& s) { s.bitCount = 7; }, nullptr, "bits per pixel"},
       {"bit count 0", [](BmpFields& s) { s.bitCount = 0; }, nullptr, "bits per pixel"},
-      {"rle8", [](BmpFields& s) { s.compression = BI_RLE8; }, nullptr, "RLE"},
-      {"rle4",
+      {"rle8 top-down",
+       [](BmpFields& s) {
+         s.compression = BI_RLE8;
+         s.height = -2;
+       },
+       nullptr, "cannot be top-down"},
+      {"rle4 top-down",
        [](BmpFields& s) {
          s.compression = BI_RLE4;
          s.bitCount = 4;
+         s.height = -2;
        },
-       nullptr, "RLE"},
-      {"jpeg", [](BmpFields& s) { s.compression = 4; }, nullptr, "compression"},
+       nullptr, "cannot be top-down"},
+      {"rle8 on 4 bits",
+       [](BmpFields& s) {
+         s.compression = BI_RLE8;
+         s.bitCount = 4;
+       },
+       nullptr, "RLE8 needs 8 bits"},
+      {"rle4 on 8 bits", [](BmpFields& s) { s.compression = BI_RLE4; }, nullptr,
+       "RLE4 needs 4 bits"},
+      {"rle offset past the end",
+       [](BmpFields& s) {
+         s.compression = BI_RLE8;
+         s.offsetOverride = 0xFFFFFFFF;
+       },
+       nullptr, "pixel data"},
+      // Embedded pictures come with a bit count of 0; the message names what is inside.
+      {"jpeg",
+       [](BmpFields& s) {
+         s.compression = BI_JPEG;
+         s.bitCount = 0;
+       },
+       nullptr, "JPEG"},
+      {"png",
+       [](BmpFields& s) {
+         s.compression = BI_PNG;
+         s.bitCount = 0;
+       },
+       nullptr, "PNG"},
+      {"compression 6", [](BmpFields& s) { s.compression = 6; }, nullptr, "compression 6"},
       {"fields on 8 bits", [](BmpFields& s) { s.compression = BI_BITFIELDS; }, nullptr, "16 or 32"},
       {"palette over 2^bits", [](BmpFields& s) { s.colorsUsed = 257; }, nullptr, "more entries"},
       {"palette past the end",

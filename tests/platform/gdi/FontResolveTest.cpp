@@ -66,15 +66,14 @@ TEST(FontFallbackTest, UnknownAndEmptyNamesGetACyrillicFace) {
 }
 
 // Where the face has no bold or italic of its own, both are made from the regular outlines.
-// Needs a family with only a regular face (Noto Mono); skipped where it is not installed.
+// Needs a family with only a regular face: Noto Mono, which scripts/install-deps.sh installs.
 TEST(FontSynthesisTest, MissingBoldAndItalicAreSynthesised) {
   const auto regular = MakeFont("Noto Mono", -32);
   const auto styled = MakeFont("Noto Mono", -32, FW_BOLD, true);
   ASSERT_NE(regular, nullptr);
   ASSERT_NE(styled, nullptr);
-  if (regular->FamilyName() != "Noto Mono" || styled->StyleName() != "Regular") {
-    GTEST_SKIP() << "no regular-only Noto Mono here";
-  }
+  ASSERT_EQ(regular->FamilyName(), "Noto Mono") << "fonts-noto-mono is not installed";
+  ASSERT_EQ(styled->StyleName(), "Regular") << "this Noto Mono has a styled face of its own";
   EXPECT_TRUE(styled->Bold());
   EXPECT_TRUE(styled->Italic());
   EXPECT_EQ(styled->Metrics().tmWeight, FW_BOLD);
