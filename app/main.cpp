@@ -1,10 +1,22 @@
 // The program entry: the application object, the main form, the message loop.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <exception>
 
 #include "app/KorvaneMain.h"
 
 int main() {
+  const char* chosen = std::getenv("KORVANE_HOST");
+  if (chosen != nullptr && std::string(chosen) == "headless") {
+    // The headless host has no window and no keyboard: the game would run unseen, with nobody
+    // to steer, and never end.
+    std::fprintf(stderr,
+                 "korvane: the headless host has no player. Play the game on a desktop or under a "
+                 "virtual X server (xvfb-run ./scripts/play.sh), or watch the autopilot play it "
+                 "without a display (korvane_autopilot --dir <pictures>).\n");
+    return 2;
+  }
   try {
     TApplication application;
     return RunKorvane();

@@ -14,11 +14,12 @@ run_suite() {
 }
 
 echo "== Tests"
-run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON
 
 echo "== Tests with AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF
+run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF \
+  -DKORVANE_WERROR=ON
 echo "All tests passed."

@@ -2,8 +2,11 @@
 #include "platform/forms/Forms.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+
+#include "platform/win/Cp1251.h"
 
 TApplication* Application = nullptr;
 
@@ -283,6 +286,10 @@ void TApplication::ShowException(const std::exception& E) {
   std::string message = E.what();
   // The error box ends every message with a full stop.
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  // A box may open behind a terminal, or not at all: whoever started the program from one sees
+  // the error there too.
+  std::fprintf(stderr, "%s: %s\n", win::Cp1251ToUtf8(Title).c_str(),
+               win::Cp1251ToUtf8(message).c_str());
   MessageBox(FMainForm ? FMainForm->Handle() : nullptr, message.c_str(), Title.c_str(),
              MB_OK | MB_ICONSTOP);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -457,13 +458,23 @@ void TBitmap::Assign(const TBitmap& Source) {
 }
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-  std::ifstream file(win::ResolveFileName(FileName), std::ios::binary);
+  const std::string path = win::ResolveFileName(FileName);
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": a folder, not a file");
+  }
+  std::ifstream file(path, std::ios::binary);
   if (!file) throw EFOpenError("Cannot open file " + FileName);
-  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  std::string error;
-  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadBmp(data.data(), data.size(), &error);
-  if (!bitmap) throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": " + error);
+  std::vector<uint8_t> data;
+  try {
+    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    file.setstate(std::ios::badbit);  // the stream library's own text names no file
+  }
+  if (file.bad()) throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": unreadable");
+  std::string reason;
+  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadBmp(data.data(), data.size(), &reason);
+  if (!bitmap) throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": " + reason);
   FDevice = false;
   Replace(bitmap.release());
 }

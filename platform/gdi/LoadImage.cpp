@@ -1,5 +1,6 @@
 // Loading bitmaps by name: from the embedded resources, or from a file when asked, optionally
 // scaled to a requested size in the bitmap's own layout.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -11,10 +12,17 @@
 namespace {
 
 std::unique_ptr<gdi::BitmapObject> ReadFile(const std::string& name) {
-  std::ifstream file(win::ResolveFileName(name), std::ios::binary);
+  const std::string path = win::ResolveFileName(name);
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return nullptr;
+  std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                   std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return nullptr;
+  }
   if (file.bad()) return nullptr;
   return gdi::ReadBmp(bytes.data(), bytes.size(), nullptr);
 }

@@ -13,8 +13,9 @@ namespace host {
 namespace {
 
 constexpr const char* kNoDisplayAdvice =
-    "run the game on a desktop, under Xvfb (xvfb-run ./scripts/play.sh), or set KORVANE_HOST=headless "
-    "for the headless host.";
+    "run the program on a desktop or under a virtual X server (xvfb-run ./scripts/play.sh); "
+    "programs made for it run without a display with KORVANE_HOST=headless (korvane_autopilot "
+    "plays the game that way).";
 
 // Destroyed at process exit, so an SDL host shuts SDL down cleanly.
 std::unique_ptr<Host>& InstalledHost() {

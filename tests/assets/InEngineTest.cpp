@@ -3,6 +3,8 @@
 // the pixels the sprite's mask calls transparent must let the background through.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -14,6 +16,15 @@
 #include "tests/engine/EngineFixture.h"
 
 namespace {
+
+// "(x, y)" for failure messages, formatted without string concatenation, which g++ 12 at -O3
+// misreads as an overlapping copy (-Wrestrict).
+std::string CellName(int x, int y) {
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+  return text;
+}
+
 
 struct DisplayFormat {
   const char* name;
@@ -77,7 +88,7 @@ class PicturesInEngine : public engine_test::EngineTest,
         const bool drawn = shown[0][i] == shown[1][i];
         const bool opaque = sprite.MaskAt(x + 1, y + 1) == 1;
         if ((opaque ? drawn : through) == false) {
-          if (wrong++ == 0) *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          if (wrong++ == 0) *first = CellName(x, y);
         }
       }
     }

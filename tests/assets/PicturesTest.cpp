@@ -2,6 +2,8 @@
 // the stored layouts, backgrounds that vanish exactly in every display format, turning frames
 // that keep inside the circle their turns leave in the frame, and the form's two pictures.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -21,6 +23,15 @@
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
+
+// "(x, y)" for failure messages, formatted without string concatenation, which g++ 12 at -O3
+// misreads as an overlapping copy (-Wrestrict).
+std::string CellName(int x, int y) {
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+  return text;
+}
+
 
 namespace fs = std::filesystem;
 
@@ -107,7 +118,7 @@ int ExpectKeyedExactly(const fs::path& path, COLORREF key) {
       for (int x = 0; x < view.width; ++x) {
         const bool isKey = gdi::GetColor(source, x, y) == key;
         if ((gdi::ReadRaw(view, x, y) == keyRaw) != isKey) {
-          if (wrong++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          if (wrong++ == 0) first = CellName(x, y);
         }
       }
     }

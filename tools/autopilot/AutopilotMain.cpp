@@ -4,6 +4,7 @@
 // screenshots at chosen frames, and can record the key states of a run and replay them.
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -161,6 +162,12 @@ int Run(const Options& Options) {
   autopilot::KeyLog record;
   record.seed = !Options.replay.empty() && !Options.seedGiven ? replay.seed : Options.seed;
 
+  std::error_code missing;
+  if (!std::filesystem::is_directory(Options.dir, missing)) {
+    std::fprintf(stderr, "korvane_autopilot: --dir %s: no such folder (it holds the game's pictures)\n",
+                 Options.dir.c_str());
+    return 2;
+  }
   std::filesystem::current_path(Options.dir);
   const std::filesystem::path shotDir = Options.shotDir.empty() ? "." : Options.shotDir;
   if (!Options.shotDir.empty()) std::filesystem::create_directories(shotDir);
@@ -256,7 +263,8 @@ int Run(const Options& Options) {
   std::printf("frames: %ld\n", outcome.frames);
   std::printf("game seconds: %.2f\n", outcome.seconds);
   std::printf("aliens destroyed: %d\n", outcome.destroyed);
-  std::printf("lives left: %d\n", outcome.lives);
+  // As the icons show them: a lost game has none left, however far below zero the count went.
+  std::printf("lives left: %d\n", std::max(outcome.lives, 0));
   if (!Options.record.empty()) {
     autopilot::SaveKeyLog(record, Options.record);
     std::printf("keys recorded: %s (%zu frames)\n", Options.record.c_str(), record.frames.size());

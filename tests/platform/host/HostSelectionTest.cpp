@@ -68,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SdlWhenDriverSet", unset, unset, unset, "dummy", Outcome::Sdl, ""},
         Case{"EmptyNameMeansUnset", "", unset, unset, "dummy", Outcome::Sdl, ""},
         Case{"NoDisplayAtAll", unset, unset, unset, unset, Outcome::Throws,
-             "No display found: run the game on a desktop, under Xvfb (xvfb-run ./scripts/play.sh), or "
-             "set KORVANE_HOST=headless"},
+             "No display found: run the program on a desktop or under a virtual X server "
+             "(xvfb-run ./scripts/play.sh)"},
         // SDL finds no video device here and would fall back to drawing nowhere.
         Case{"SdlAskedWithoutDisplay", "sdl", unset, unset, unset, Outcome::Throws,
              "No display found"},
         Case{"SdlAskedButNoDriver", "sdl", unset, unset, "no-such-driver", Outcome::Throws,
-             "KORVANE_HOST=headless"},
+             "korvane_autopilot plays the game that way"},
         Case{"UnknownName", "vulkan", unset, unset, "dummy", Outcome::Throws,
              "KORVANE_HOST=vulkan"}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
