@@ -1,10 +1,12 @@
 // Presenting the back buffer: into the window at the image offset, flipping in full screen,
 // retrying a busy blitter and restoring lost buffers.
 #include "tests/display/DisplayFixture.h"
+#include "tests/support/WindowPicture.h"
 
 namespace {
 
 using display_test::DisplayTest;
+using test_support::WindowPicture;
 
 constexpr int kClientWidth = 120;
 constexpr int kClientHeight = 90;
@@ -37,7 +39,7 @@ TEST_F(DisplayTest, WindowedPresentLandsInTheClientAreaAtTheOffset) {
   ASSERT_EQ(display.Clear(0x00336699), DD_OK);
   ASSERT_EQ(display.Blt(0, 0, marker.get(), nullptr), DD_OK);
   ASSERT_EQ(display.ShowBackBuffer(), DD_OK);
-  EXPECT_EQ(GetWindowPixels(hwnd)->pixels, ExpectedClient(9, 20, 16, 8, 0x00FF0000, 0x00336699));
+  EXPECT_EQ(WindowPicture(hwnd), ExpectedClient(9, 20, 16, 8, 0x00FF0000, 0x00336699));
 
   // After the window moved, the screen rectangle follows it and the image stays in place.
   ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
@@ -48,7 +50,7 @@ TEST_F(DisplayTest, WindowedPresentLandsInTheClientAreaAtTheOffset) {
   ASSERT_EQ(display.Clear(0x00445566), DD_OK);
   ASSERT_EQ(display.Blt(0, 0, marker.get(), nullptr), DD_OK);
   ASSERT_EQ(display.ShowBackBuffer(), DD_OK);
-  EXPECT_EQ(GetWindowPixels(hwnd)->pixels, ExpectedClient(9, 20, 16, 8, 0x00FF0000, 0x00445566));
+  EXPECT_EQ(WindowPicture(hwnd), ExpectedClient(9, 20, 16, 8, 0x00FF0000, 0x00445566));
 }
 
 class DisplayPresentModeTest : public DisplayTest, public ::testing::WithParamInterface<bool> {
@@ -68,7 +70,7 @@ class DisplayPresentModeTest : public DisplayTest, public ::testing::WithParamIn
     const WindowPixels* pixels = GetWindowPixels(hwnd_);
     const int x = GetParam() ? display_.FOffsetX : 0;
     const int y = GetParam() ? display_.FOffsetY : 0;
-    return pixels->pixels[static_cast<size_t>(y * pixels->width + x)];
+    return pixels->Row(y)[x];
   }
 
   HWND hwnd_ = nullptr;

@@ -1,5 +1,5 @@
-// The SDL host on SDL's dummy video driver: windows, presentation into the window surface,
-// full-screen scaling, event translation and waiting. Needs no display.
+// The SDL host on SDL's dummy video driver: windows, pictures in and beside the window
+// surface, full-screen scaling, event translation and waiting. Needs no display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,12 +9,14 @@
 
 #include "platform/host/SdlHost.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ShowPicture.h"
 
 namespace {
 
 using host::HostEvent;
 using host::MouseButton;
 using host::SdlHost;
+using test_support::ShowPicture;
 using Type = HostEvent::Type;
 
 constexpr uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0;
@@ -90,7 +92,7 @@ TEST_F(SdlHostTest, WindowLifecycleAndPresentation) {
   const std::vector<uint32_t> picture = {R, G, B, W, M,  //
                                          Y, C, M, K, M,  //
                                          W, B, G, R, M};
-  host_.PresentNativeWindow(w, {picture.data(), 4, 3, 5});
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 3, 5));
   Shown shown = ReadWindow(sdl);
   ASSERT_EQ(shown.width, 4);
   ASSERT_EQ(shown.height, 3);
@@ -103,8 +105,9 @@ TEST_F(SdlHostTest, WindowLifecycleAndPresentation) {
   EXPECT_EQ(width, 6);
   EXPECT_EQ(height, 5);
 
-  // After a resize the surface is new: the next present must still land, the rest black.
-  host_.PresentNativeWindow(w, {picture.data(), 4, 3, 5});
+  // After a resize the surface is new: the picture moved out of the old one, so the next
+  // present still shows it, the rest black.
+  host_.PresentNativeWindow(w);
   shown = ReadWindow(sdl);
   ASSERT_EQ(shown.width, 6);
   EXPECT_EQ(shown.At(3, 2), R);
@@ -123,7 +126,7 @@ TEST_F(SdlHostTest, FullScreenScalesKeepingAspectAndMapsTheMouseBack) {
   host_.SetNativeFullScreen(w, true, 4, 2);
   const std::vector<uint32_t> picture = {R, G, B, W,  //
                                          Y, C, M, R};
-  host_.PresentNativeWindow(w, {picture.data(), 4, 2, 4});
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
 
   // 4x2 on 1024x768: 1024x512 with black bars of 128 above and below, 256 pixels per pixel.
   Shown shown = ReadWindow(sdl);
@@ -259,28 +262,39 @@ TEST_F(SdlHostTest, TranslatesSdlEvents) {
   }
 }
 
+// Only the full-screen picture is copied into the surface, so only there can the shown copy
+// be lost; a windowed picture is the surface itself and is just shown again.
 TEST_F(SdlHostTest, ExposeRedrawsTheLastPictureAndIsReported) {
-  int w = host_.CreateNativeWindow("exposed", 0, 0, 2, 1);
-  SDL_Window* sdl = host_.NativeHandle(w);
-  host_.ShowNativeWindow(w, true);
-  const std::vector<uint32_t> picture = {C, Y};
-  host_.PresentNativeWindow(w, {picture.data(), 2, 1, 2});
-  DrainEvents();
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+    int w = host_.CreateNativeWindow("exposed", 0, 0, 2, 1);
+    SDL_Window* sdl = host_.NativeHandle(w);
+    host_.ShowNativeWindow(w, true);
+    host_.SetNativeFullScreen(w, fullScreen, 2, 1);
+    const std::vector<uint32_t> picture = {C, Y};
+    ASSERT_TRUE(ShowPicture(host_, w, picture, 2, 1));
+    DrainEvents();
+    const Shown before = ReadWindow(sdl);
 
-  SDL_Surface* surface = SDL_GetWindowSurface(sdl);
-  ASSERT_NE(surface, nullptr);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 9, 9, 9));  // the picture is lost
-
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = SDL_GetWindowID(sdl);
-  e.window.event = SDL_WINDOWEVENT_EXPOSED;
-  SDL_PushEvent(&e);
-  HostEvent got;
-  ASSERT_TRUE(host_.PollEvent(got));
-  EXPECT_EQ(got.type, Type::WindowExposed);
-  EXPECT_EQ(got.window, w);
-  EXPECT_EQ(ReadWindow(sdl).pixels, picture);
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+    ASSERT_NE(surface, nullptr);
+    if (fullScreen) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 9, 9, 9));  // the copy is lost
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(sdl);
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    HostEvent got;
+    ASSERT_TRUE(host_.PollEvent(got));
+    EXPECT_EQ(got.type, Type::WindowExposed);
+    EXPECT_EQ(got.window, w);
+    const Shown after = ReadWindow(sdl);
+    EXPECT_EQ(after.pixels, before.pixels);
+    EXPECT_EQ(after.At(0, fullScreen ? 384 : 0), C);
+    host_.DestroyNativeWindow(w);
+  }
 }
 
 TEST_F(SdlHostTest, WaitReachesTheDeadlineWithoutEvents) {
