@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/host/SdlHost.h"
@@ -168,6 +169,91 @@ TEST_F(SdlHostTest, FullScreenScalesKeepingAspectAndMapsTheMouseBack) {
   EXPECT_EQ(shown.width, 4);
   EXPECT_EQ(shown.height, 2);
   EXPECT_EQ(shown.pixels, picture);
+}
+
+// A windowed picture is the window surface itself: the window system draws into what SDL
+// shows, and presenting copies nothing. Full screen scales the host's own copy instead; the
+// picture's content goes along both ways.
+TEST_F(SdlHostTest, AWindowedPictureIsTheWindowSurfaceAndKeepsItsContentAcrossFullScreen) {
+  int w = host_.CreateNativeWindow("direct", 0, 0, 4, 2);
+  SDL_Window* sdl = host_.NativeHandle(w);
+  host_.ShowNativeWindow(w, true);
+  const std::vector<uint32_t> picture = {R, G, B, W,  //
+                                         Y, C, M, R};
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
+  auto surfacePixels = [&]() -> void* {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+    return surface != nullptr ? surface->pixels : nullptr;
+  };
+  auto held = [&](const host::HostPicture& p) {
+    std::vector<uint32_t> packed;
+    host::CopyPicture(host::HostPixels{p.pixels, p.width, p.height, p.pitchPixels}, packed);
+    return packed;
+  };
+  const host::HostPicture direct = host_.NativePicture(w, 4, 2);
+  ASSERT_NE(direct.pixels, nullptr);
+  EXPECT_EQ(static_cast<void*>(direct.pixels), surfacePixels());
+  EXPECT_EQ(ReadWindow(sdl).pixels, picture);
+  // Drawn in place and presented: shown with nothing handed over.
+  direct.pixels[0] = K;
+  host_.PresentNativeWindow(w);
+  EXPECT_EQ(ReadWindow(sdl).At(0, 0), K);
+  direct.pixels[0] = R;
+
+  host_.SetNativeFullScreen(w, true, 4, 2);
+  const host::HostPicture full = host_.NativePicture(w, 4, 2);
+  ASSERT_NE(full.pixels, nullptr);
+  EXPECT_NE(static_cast<void*>(full.pixels), surfacePixels());
+  EXPECT_EQ(held(full), picture);
+  EXPECT_EQ(ReadWindow(sdl).At(300, 400), C) << "shown scaled at once";
+  full.pixels[1] = K;  // drawn while full screen
+  host_.PresentNativeWindow(w);
+  EXPECT_EQ(ReadWindow(sdl).At(300, 200), K);
+
+  host_.SetNativeFullScreen(w, false, 0, 0);
+  std::vector<uint32_t> expected = picture;
+  expected[1] = K;
+  const host::HostPicture back = host_.NativePicture(w, 4, 2);
+  EXPECT_EQ(static_cast<void*>(back.pixels), surfacePixels());
+  EXPECT_EQ(held(back), expected);
+  EXPECT_EQ(ReadWindow(sdl).pixels, expected);
+}
+
+// A resize from outside (a window manager's) takes the surface holding the picture away
+// before anyone could save it, even when the window gets its old size back before the host
+// looks: the window system is asked to paint the picture anew.
+TEST_F(SdlHostTest, APictureLostToAnOutsideResizeIsReportedForPainting) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> sizes;  // the window's sizes, one after the other
+  };
+  const Case cases[] = {{"larger", {{5, 3}}}, {"larger and back", {{5, 3}, {4, 2}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int w = host_.CreateNativeWindow("resized", 0, 0, 4, 2);
+    SDL_Window* sdl = host_.NativeHandle(w);
+    host_.ShowNativeWindow(w, true);
+    const std::vector<uint32_t> picture(8, Y);
+    ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
+    DrainEvents();
+
+    for (const auto& [width, height] : c.sizes) SDL_SetWindowSize(sdl, width, height);
+    HostEvent got;
+    int lost = 0;
+    while (host_.PollEvent(got)) lost += got.type == Type::PictureLost && got.window == w;
+    EXPECT_EQ(lost, 1);
+    const host::HostPicture after = host_.NativePicture(w, 4, 2);
+    ASSERT_NE(after.pixels, nullptr);
+    EXPECT_EQ(after.pixels[0], K) << "what was lost starts black";
+
+    // Painted anew: shown at the window's top-left corner, black beside it.
+    ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
+    const Shown shown = ReadWindow(sdl);
+    ASSERT_EQ(shown.width, c.sizes.back().first);
+    EXPECT_EQ(shown.At(3, 1), Y);
+    EXPECT_EQ(shown.At(shown.width - 1, shown.height - 1), shown.width > 4 ? K : Y);
+    host_.DestroyNativeWindow(w);
+  }
 }
 
 TEST_F(SdlHostTest, TranslatesSdlEvents) {
