@@ -5,6 +5,7 @@
 // 4 pixels on the left, right and bottom and 24 at the top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
