@@ -294,7 +294,7 @@ class FrameSetup {
   IDirectDrawSurface7* Back() const { return back_.Get(); }
   IDirectDrawSurface7* Primary() const { return primary_.Get(); }
   RECT* Screen() { return &screen_; }
-  const uint32_t* WindowPixelData() const { return GetWindowPixels(hwnd_)->pixels.data(); }
+  const uint32_t* WindowPixelData() const { return GetWindowPixels(hwnd_)->Data(); }
 
  private:
   std::unique_ptr<host::Host> previous_;

@@ -15,12 +15,13 @@ bool Inside(const RECT& r, int width, int height) {
          r.bottom <= height;
 }
 
-gdi::PixelBuffer WindowView(WindowPixels& pixels) {
+// The window's pixels where the host keeps them now: fetched for each blit, never kept.
+gdi::PixelBuffer WindowView(const WindowPixels& pixels) {
   gdi::PixelBuffer view;
-  view.bits = reinterpret_cast<uint8_t*>(pixels.pixels.data());
+  view.bits = reinterpret_cast<uint8_t*>(pixels.Data());
   view.width = pixels.width;
   view.height = pixels.height;
-  view.stride = static_cast<ptrdiff_t>(pixels.width) * 4;
+  view.stride = static_cast<ptrdiff_t>(pixels.Pitch()) * 4;
   view.bitCount = 32;
   return view;
 }

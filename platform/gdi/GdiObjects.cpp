@@ -166,16 +166,16 @@ PixelBuffer DeviceContext::Target() {
       break;
   }
   const HWND top = GetTopLevelWindow(window);
-  WindowPixels* pixels = GetWindowPixels(top);
-  if (pixels == nullptr || pixels->width <= 0 || pixels->height <= 0 ||
-      pixels->pixels.size() < static_cast<size_t>(pixels->width) * pixels->height) {
-    return PixelBuffer{};
-  }
+  const WindowPixels* pixels = GetWindowPixels(top);
+  if (pixels == nullptr || pixels->width <= 0 || pixels->height <= 0) return PixelBuffer{};
+  // Where the host keeps them now: the view lives only as long as this drawing call.
+  uint32_t* const data = pixels->Data();
+  if (data == nullptr) return PixelBuffer{};
   PixelBuffer view;
-  view.bits = reinterpret_cast<uint8_t*>(pixels->pixels.data());
+  view.bits = reinterpret_cast<uint8_t*>(data);
   view.width = pixels->width;
   view.height = pixels->height;
-  view.stride = static_cast<ptrdiff_t>(pixels->width) * 4;
+  view.stride = static_cast<ptrdiff_t>(pixels->Pitch()) * 4;
   view.bitCount = 32;
   if (top == window) return view;
 

@@ -200,12 +200,20 @@ void HeadlessHost::SetNativeFullScreen(int window, bool fullScreen, int fullWidt
   }
 }
 
-void HeadlessHost::PresentNativeWindow(int window, const HostPixels& picture) {
+HostPicture HeadlessHost::NativePicture(int window, int width, int height) {
   WindowState* w = Find(window);
-  if (w == nullptr || !CopyPicture(picture, w->picture)) return;
-  w->pictureWidth = picture.width;
-  w->pictureHeight = picture.height;
-  ++w->presentCount;
+  if (w == nullptr || width <= 0 || height <= 0) return {};
+  if (w->pictureWidth != width || w->pictureHeight != height) {
+    w->picture.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    w->pictureWidth = width;
+    w->pictureHeight = height;
+  }
+  return {w->picture.data(), width, height, width};
+}
+
+void HeadlessHost::PresentNativeWindow(int window) {
+  WindowState* w = Find(window);
+  if (w != nullptr && !w->picture.empty()) ++w->presentCount;
 }
 
 int HeadlessHost::ShowMessageBox(int window, const std::string& caption, const std::string& text,
@@ -232,7 +240,7 @@ std::vector<int> HeadlessHost::WindowIds() const {
 
 bool HeadlessHost::SaveScreenshot(int window, const std::string& pngPath) const {
   const WindowState* w = Window(window);
-  if (w == nullptr || w->picture.empty()) return false;
+  if (w == nullptr || w->picture.empty() || w->presentCount == 0) return false;
   return WritePng(pngPath, w->picture.data(), w->pictureWidth, w->pictureHeight, w->pictureWidth);
 }
 
@@ -245,14 +253,15 @@ std::vector<uint32_t> HeadlessHost::ComposeScreen() const {
   // Ids grow with creation, so later windows are drawn over earlier ones.
   for (const auto& [id, w] : windows_) {
     if (!w.visible) continue;
-    const int pw = w.pictureWidth, ph = w.pictureHeight;
+    // What was drawn before the first present is not shown yet.
+    const bool shown = w.presentCount > 0 && !w.picture.empty();
+    const int pw = shown ? w.pictureWidth : 0, ph = shown ? w.pictureHeight : 0;
     if (w.fullScreen) {
       for (int y = 0; y < sh; ++y) {
         for (int x = 0; x < sw; ++x) {
-          at(x, y) = w.picture.empty()
-                         ? 0u
-                         : w.picture[static_cast<size_t>(y * ph / sh) * static_cast<size_t>(pw) +
-                                     static_cast<size_t>(x * pw / sw)];
+          at(x, y) = !shown ? 0u
+                            : w.picture[static_cast<size_t>(y * ph / sh) * static_cast<size_t>(pw) +
+                                        static_cast<size_t>(x * pw / sw)];
         }
       }
       continue;

@@ -23,7 +23,10 @@ class HeadlessHost : public Host {
     bool visible = false;
     bool fullScreen = false;
     int fullWidth = 0, fullHeight = 0;
-    std::vector<uint32_t> picture;  // last presented picture, 0x00RRGGBB, top-down
+    // The window's picture, 0x00RRGGBB, top-down, rows pictureWidth apart. It is the memory
+    // NativePicture hands out, so it holds what was drawn without a copy per frame; the screen
+    // and screenshots show it once it has been presented.
+    std::vector<uint32_t> picture;
     int pictureWidth = 0, pictureHeight = 0;
     int presentCount = 0;
   };
@@ -55,7 +58,9 @@ class HeadlessHost : public Host {
   void ResizeNativeWindow(int window, int width, int height) override;
   void ShowNativeWindow(int window, bool visible) override;
   void SetNativeFullScreen(int window, bool fullScreen, int fullWidth, int fullHeight) override;
-  void PresentNativeWindow(int window, const HostPixels& picture) override;
+  // The window's own picture vector: it never moves while its size stays.
+  HostPicture NativePicture(int window, int width, int height) override;
+  void PresentNativeWindow(int window) override;
   // Records the box and answers messageBoxAnswer (IDOK unless changed).
   int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                      unsigned type) override;
@@ -88,7 +93,7 @@ class HeadlessHost : public Host {
   std::vector<int> WindowIds() const;
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
   int messageBoxAnswer = 1;
-  // Writes the window's last presented picture as a PNG file; false on failure.
+  // Writes the window's picture as a PNG file; false on failure or before its first present.
   bool SaveScreenshot(int window, const std::string& pngPath) const;
   // The screen: every visible window's picture at its position on a black screen (a
   // full-screen window's picture scaled to fill it).

@@ -89,4 +89,18 @@ bool CopyPicture(const HostPixels& picture, std::vector<uint32_t>& out) {
   return true;
 }
 
+bool CopyPicture(const HostPixels& picture, const HostPicture& out) {
+  if (picture.pixels == nullptr || out.pixels == nullptr || picture.width <= 0 ||
+      picture.height <= 0 || picture.pitchPixels < picture.width || out.pitchPixels < out.width ||
+      picture.width != out.width || picture.height != out.height) {
+    return false;
+  }
+  const size_t width = static_cast<size_t>(picture.width);
+  for (int row = 0; row < picture.height; ++row) {
+    const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitchPixels;
+    std::copy(src, src + width, out.pixels + static_cast<ptrdiff_t>(row) * out.pitchPixels);
+  }
+  return true;
+}
+
 }  // namespace host

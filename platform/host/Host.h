@@ -25,6 +25,7 @@ struct HostEvent {
     MouseMove,
     WindowMoved,     // x, y: new position of the window's client area on the screen
     WindowExposed,   // the host lost the shown picture and wants it again
+    PictureLost,     // the window's picture itself was lost (its memory went): paint it anew
     CloseRequested,  // the close box
     Quit,            // the whole session ends (host shutting down)
   };
@@ -39,9 +40,18 @@ struct HostRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// A picture handed to the host for showing: 32-bit pixels 0x00RRGGBB, rows top to bottom.
+// A picture to read: 32-bit pixels 0x00RRGGBB, rows top to bottom, pitchPixels apart.
 struct HostPixels {
   const uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitchPixels = 0;
+};
+
+// A native window's picture where the host keeps it, to draw into: the same layout as
+// HostPixels. Empty (pixels == nullptr) for an unknown window or an empty size.
+struct HostPicture {
+  uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
   int pitchPixels = 0;
@@ -50,6 +60,9 @@ struct HostPixels {
 // Copies a picture into tightly packed rows; false (and out unchanged) for an empty or
 // malformed picture.
 bool CopyPicture(const HostPixels& picture, std::vector<uint32_t>& out);
+// Copies a picture into one of the same size at that one's own pitch; false (and nothing
+// copied) when the sizes differ or either is empty or malformed.
+bool CopyPicture(const HostPixels& picture, const HostPicture& out);
 
 class Host {
  public:
@@ -82,7 +95,14 @@ class Host {
   virtual void ShowNativeWindow(int window, bool visible) = 0;
   // Full screen: the window's picture (fullWidth x fullHeight) fills the whole screen.
   virtual void SetNativeFullScreen(int window, bool fullScreen, int fullWidth, int fullHeight) = 0;
-  virtual void PresentNativeWindow(int window, const HostPixels& picture) = 0;
+  // The memory the host shows the window's picture from, width x height (the client size, or
+  // the full-screen size). The window system draws straight into it, so a frame reaches the
+  // screen with no copy of ours. A new size starts black; the same size keeps the picture.
+  // The memory may move (window resized, full screen, shown, events handled), the picture
+  // going with it: ask again for every use and keep no pointer across other host calls.
+  virtual HostPicture NativePicture(int window, int width, int height) = 0;
+  // The window's picture changed: show it as it is now.
+  virtual void PresentNativeWindow(int window) = 0;
 
   // A modal message box; caption and text are UTF-8. Returns the pressed button's id
   // (1 = OK as in the window system's IDOK).

@@ -1,4 +1,5 @@
-// The SDL2 host: windows, window-surface presentation, event translation and message boxes.
+// The SDL2 host: windows, their pictures in the window surface (or beside it), event
+// translation and message boxes.
 #include "platform/host/SdlHost.h"
 
 #include <SDL.h>
@@ -54,9 +55,11 @@ SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()), keys_(kHostKeyCou
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     throw std::runtime_error("SDL_Init failed: " + reason);
   }
+  SDL_AddEventWatch(&SdlHost::WatchResizes, this);
 }
 
 SdlHost::~SdlHost() {
+  SDL_DelEventWatch(&SdlHost::WatchResizes, this);
   for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
   windows_.clear();
   ReleaseSdlVideo();
@@ -158,7 +161,10 @@ void SdlHost::ResizeNativeWindow(int window, int width, int height) {
   if (NativeWindow* w = Find(window)) {
     w->width = std::max(width, 1);
     w->height = std::max(height, 1);
-    if (!w->fullScreen) SDL_SetWindowSize(w->sdl, w->width, w->height);
+    if (!w->fullScreen) {
+      TakeOutOfSurface(*w);
+      SDL_SetWindowSize(w->sdl, w->width, w->height);
+    }
   }
 }
 
@@ -178,6 +184,8 @@ void SdlHost::ShowNativeWindow(int window, bool visible) {
 void SdlHost::SetNativeFullScreen(int window, bool fullScreen, int fullWidth, int fullHeight) {
   NativeWindow* w = Find(window);
   if (w == nullptr) return;
+  // A full-screen picture is scaled, never held by the surface.
+  TakeOutOfSurface(*w);
   w->fullScreen = fullScreen;
   w->fullWidth = fullWidth;
   w->fullHeight = fullHeight;
@@ -187,6 +195,7 @@ void SdlHost::SetNativeFullScreen(int window, bool fullScreen, int fullWidth, in
 }
 
 void SdlHost::ApplyFullScreen(NativeWindow& w) {
+  TakeOutOfSurface(w);
   if (w.fullScreen) {
     // The display mode stays: a borderless window covers the display and the picture is
     // scaled into it. This needs no window manager to honour a full-screen request.
@@ -204,12 +213,20 @@ void SdlHost::ApplyFullScreen(NativeWindow& w) {
   }
 }
 
-void SdlHost::PresentNativeWindow(int window, const HostPixels& picture) {
+HostPicture SdlHost::NativePicture(int window, int width, int height) {
   NativeWindow* w = Find(window);
-  if (w == nullptr || !CopyPicture(picture, w->picture)) return;
-  w->pictureWidth = picture.width;
-  w->pictureHeight = picture.height;
-  Redraw(*w);
+  if (w == nullptr || width <= 0 || height <= 0) return {};
+  if (w->pictureWidth != width || w->pictureHeight != height) {
+    w->inSurface = false;
+    w->picture.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    w->pictureWidth = width;
+    w->pictureHeight = height;
+  }
+  return Picture(*w);
+}
+
+void SdlHost::PresentNativeWindow(int window) {
+  if (NativeWindow* w = Find(window)) Redraw(*w);
 }
 
 int SdlHost::ShowMessageBox(int window, const std::string& caption, const std::string& text,
@@ -259,9 +276,90 @@ SdlHost::Placement SdlHost::PicturePlacement(const NativeWindow& w, int surfaceW
   return {(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
 }
 
+bool SdlHost::FitsPicture(const NativeWindow& w, const SDL_Surface* surface) {
+  // XRGB only: the window system leaves the top byte 0, which an ARGB surface could take for
+  // transparent.
+  return surface != nullptr && surface->pixels != nullptr && !SDL_MUSTLOCK(surface) &&
+         surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0 &&
+         surface->w == w.pictureWidth && surface->h == w.pictureHeight;
+}
+
+HostPicture SdlHost::Picture(NativeWindow& w) {
+  if (w.pictureWidth <= 0 || w.pictureHeight <= 0) return {};
+  if (!w.inSurface) MoveIntoSurface(w);
+  if (w.inSurface) {
+    // Fetched every time: SDL replaces the surface after a resize.
+    SDL_Surface* surface = SDL_GetWindowSurface(w.sdl);
+    if (FitsPicture(w, surface)) {
+      return {static_cast<uint32_t*>(surface->pixels), w.pictureWidth, w.pictureHeight,
+              surface->pitch / 4};
+    }
+    // Replaced without the resize being seen: what was drawn there is gone.
+    LosePicture(w);
+  }
+  return {w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth};
+}
+
+bool SdlHost::MoveIntoSurface(NativeWindow& w) {
+  // A full-screen picture is scaled; a hidden window's surface would be made for nothing.
+  if (w.fullScreen || (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN) == 0) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w.sdl, &width, &height);
+  if (width != w.pictureWidth || height != w.pictureHeight) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(w.sdl);
+  if (!FitsPicture(w, surface)) return false;
+  const HostPicture into{static_cast<uint32_t*>(surface->pixels), w.pictureWidth, w.pictureHeight,
+                         surface->pitch / 4};
+  if (!CopyPicture(HostPixels{w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth},
+                   into)) {
+    return false;
+  }
+  std::vector<uint32_t>().swap(w.picture);
+  w.inSurface = true;
+  return true;
+}
+
+void SdlHost::TakeOutOfSurface(NativeWindow& w) {
+  if (!w.inSurface) return;
+  w.inSurface = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(w.sdl);
+  if (!FitsPicture(w, surface) ||
+      !CopyPicture(HostPixels{static_cast<const uint32_t*>(surface->pixels), w.pictureWidth,
+                              w.pictureHeight, surface->pitch / 4},
+                   w.picture)) {
+    LosePicture(w);
+  }
+}
+
+void SdlHost::LosePicture(NativeWindow& w) {
+  w.inSurface = false;
+  w.picture.assign(static_cast<size_t>(w.pictureWidth) * static_cast<size_t>(w.pictureHeight), 0);
+  HostEvent event;
+  event.type = HostEvent::Type::PictureLost;
+  event.window = IdOfSdlWindow(SDL_GetWindowID(w.sdl));
+  pending_.push_back(event);
+}
+
+int SdlHost::WatchResizes(void* host, SDL_Event* event) {
+  // Only window events queued by SDL's own resize handling (on this thread) are looked at.
+  if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
+    return 0;
+  }
+  auto& self = *static_cast<SdlHost*>(host);
+  NativeWindow* w = self.Find(self.IdOfSdlWindow(event->window.windowID));
+  // Changes of ours took the picture out beforehand; this one came from outside (the window
+  // manager), and an invalidated surface may no longer be read.
+  if (w != nullptr && w->inSurface) self.LosePicture(*w);
+  return 0;
+}
+
 void SdlHost::Redraw(NativeWindow& w) {
-  if (w.picture.empty()) return;
-  // The window surface is invalidated by resizes and full-screen switches: fetch it every time.
+  const HostPicture picture = Picture(w);
+  if (picture.pixels == nullptr) return;
+  if (w.inSurface) {
+    SDL_UpdateWindowSurface(w.sdl);
+    return;
+  }
   SDL_Surface* target = SDL_GetWindowSurface(w.sdl);
   if (target == nullptr) return;
   SDL_Surface* source =
@@ -270,7 +368,17 @@ void SdlHost::Redraw(NativeWindow& w) {
   if (source == nullptr) return;
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
   Placement p = PicturePlacement(w, target->w, target->h);
-  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  // Black bands where the picture does not reach: above, below, left and right of it.
+  const int right = std::min(p.x + p.width, target->w);
+  const int bottom = std::min(p.y + p.height, target->h);
+  const SDL_Rect bands[] = {{0, 0, target->w, p.y},
+                            {0, bottom, target->w, target->h - bottom},
+                            {0, p.y, p.x, bottom - p.y},
+                            {right, p.y, target->w - right, bottom - p.y}};
+  const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+  for (const SDL_Rect& band : bands) {
+    if (band.w > 0 && band.h > 0) SDL_FillRect(target, &band, black);
+  }
   SDL_Rect dest{p.x, p.y, p.width, p.height};
   if (w.fullScreen) {
     SDL_BlitScaled(source, nullptr, target, &dest);  // nearest neighbour
@@ -283,7 +391,7 @@ void SdlHost::Redraw(NativeWindow& w) {
 
 void SdlHost::ToPictureCoordinates(int window, int& x, int& y) {
   NativeWindow* w = Find(window);
-  if (w == nullptr || !w->fullScreen || w->picture.empty()) return;
+  if (w == nullptr || !w->fullScreen || w->pictureWidth <= 0 || w->pictureHeight <= 0) return;
   int surfaceWidth = 0, surfaceHeight = 0;
   SDL_GetWindowSize(w->sdl, &surfaceWidth, &surfaceHeight);
   Placement p = PicturePlacement(*w, surfaceWidth, surfaceHeight);

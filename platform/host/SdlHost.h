@@ -1,6 +1,6 @@
-// The SDL2 host: each native window is an SDL window showing the last presented picture in its
-// window surface; SDL events become host events. SDL has one event queue per process, so run one
-// SdlHost at a time.
+// The SDL2 host: each native window is an SDL window whose picture is drawn straight into its
+// window surface where it can be; SDL events become host events. SDL has one event queue per
+// process, so run one SdlHost at a time.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 
 #include "platform/host/Host.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
@@ -37,7 +38,11 @@ class SdlHost : public Host {
   void ResizeNativeWindow(int window, int width, int height) override;
   void ShowNativeWindow(int window, bool visible) override;
   void SetNativeFullScreen(int window, bool fullScreen, int fullWidth, int fullHeight) override;
-  void PresentNativeWindow(int window, const HostPixels& picture) override;
+  // The window surface itself while it can show the picture as it is (windowed, shown, the
+  // same size, 32-bit XRGB); otherwise a picture of the host's own, scaled or copied into the
+  // surface on each present.
+  HostPicture NativePicture(int window, int width, int height) override;
+  void PresentNativeWindow(int window) override;
   int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                      unsigned type) override;
 
@@ -53,8 +58,11 @@ class SdlHost : public Host {
     int x = 0, y = 0;           // client position asked for, restored after full screen
     bool fullScreen = false;
     int fullWidth = 0, fullHeight = 0;
-    std::vector<uint32_t> picture;  // kept to redraw on expose, 0x00RRGGBB top-down
-    int pictureWidth = 0, pictureHeight = 0;
+    int pictureWidth = 0, pictureHeight = 0;  // as the window system asked for it
+    // The picture is in the window surface (showing it costs no copy) or, while the surface
+    // cannot hold it as it is, in `picture` (0x00RRGGBB top-down, empty while in the surface).
+    bool inSurface = false;
+    std::vector<uint32_t> picture;
   };
   struct Placement {
     int x = 0, y = 0, width = 0, height = 0;
@@ -64,9 +72,22 @@ class SdlHost : public Host {
   // Covers the whole display with the window (or gives it its own place back).
   void ApplyFullScreen(NativeWindow& w);
   int IdOfSdlWindow(uint32_t sdlWindowId) const;
+  // Where the picture is now, moved into the window surface first when it fits there.
+  HostPicture Picture(NativeWindow& w);
+  // Whether the surface has the picture's size and layout, so it can be the picture.
+  static bool FitsPicture(const NativeWindow& w, const SDL_Surface* surface);
+  bool MoveIntoSurface(NativeWindow& w);
+  // Before a change of ours that resizes the SDL window, while its surface is still valid.
+  void TakeOutOfSurface(NativeWindow& w);
+  // The picture's memory is gone: it starts black and the window system is asked to paint.
+  void LosePicture(NativeWindow& w);
+  // Called by SDL as each event is queued, right after a resize invalidated a window surface.
+  static int WatchResizes(void* host, SDL_Event* event);
   // Where the picture lands in the window surface: 1:1 at the origin, or scaled to fit the
   // full-screen window keeping its aspect ratio.
   static Placement PicturePlacement(const NativeWindow& w, int surfaceWidth, int surfaceHeight);
+  // Shows the picture: an update of the surface that holds it, or a copy of it into the
+  // surface (scaled in full screen, black only where it does not reach).
   void Redraw(NativeWindow& w);
   void ToPictureCoordinates(int window, int& x, int& y);
   // Updates key state and redraws on expose; false for events the host does not report.

@@ -77,6 +77,12 @@ void PumpHostEvents() {
       case host::HostEvent::Type::WindowExposed:
         if (hwnd != nullptr) MarkWindowDirty(hwnd);
         break;
+      case host::HostEvent::Type::PictureLost:
+        if (hwnd != nullptr) {
+          InvalidateRect(hwnd, nullptr, TRUE);
+          MarkWindowDirty(hwnd);
+        }
+        break;
       case host::HostEvent::Type::CloseRequested:
         if (hwnd != nullptr) Post(hwnd, WM_CLOSE, 0, 0);
         break;

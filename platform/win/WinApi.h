@@ -5,7 +5,9 @@
 // 4 pixels on the left, right and bottom and 24 at the top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,17 +144,26 @@ int MessageBox(HWND hwnd, const char* text, const char* caption, UINT type);
 
 // --- Our own extensions, used by the other platform parts ---------------------------------
 
-// The client area's pixels of a top-level window: 32-bit 0x00RRGGBB, top-down, pitch = width.
+// The client area's pixels of a top-level window: 32-bit 0x00RRGGBB, top-down, rows Pitch()
+// pixels apart. They are the host's own picture of the window, so what is drawn here is what
+// the host shows, with no copy on the way. The host may move them (window resized, full
+// screen, host events handled): ask Data() for each use, keep no pointer across such calls.
 // Child windows share their top-level window's pixels. Null for an unknown window.
 struct WindowPixels {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  uint32_t* Data() const;  // the top row; null while the client area is empty
+  int Pitch() const;       // pixels from one row to the next
+  uint32_t* Row(int y) const { return Data() + static_cast<ptrdiff_t>(y) * Pitch(); }
+
+  // Kept by the window system.
+  int hostWindow = 0;               // the host window whose picture these are
+  std::unique_ptr<uint32_t[]> own;  // the pixels of a window the host could not make
 };
 WindowPixels* GetWindowPixels(HWND hwnd);
-// The pixels changed: hand them to the host when the message loop next runs FlushWindows.
+// The pixels changed: have the host show them when the message loop next runs FlushWindows.
 void MarkWindowDirty(HWND hwnd);
-// Hands every changed top-level window's picture to the host.
+// Has the host show every changed top-level window's picture.
 void FlushWindows();
 // The top-level window a window belongs to (itself for a top-level window).
 HWND GetTopLevelWindow(HWND hwnd);

@@ -16,7 +16,7 @@ struct HWND__ {
   LONG_PTR userData = 0;
   int hostWindow = 0;  // top-level windows only
   WindowPixels pixels;  // top-level windows only
-  bool dirty = false;       // pixels changed since the host last saw them
+  bool dirty = false;       // pixels changed since the host last showed them
   bool needsPaint = false;  // a WM_PAINT is due
   bool fullScreen = false;
   int fullWidth = 0;

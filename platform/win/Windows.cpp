@@ -1,6 +1,6 @@
 // Windows: records behind the handles, their geometry, styles, pixels and the host windows that
-// show them. Only top-level windows have a host window and pixels; child windows are rectangles
-// in their parent's client area.
+// show them. Only top-level windows have a host window and pixels (the host's picture of it);
+// child windows are rectangles in their parent's client area.
 #include <algorithm>
 #include <memory>
 #include <unordered_set>
@@ -23,14 +23,19 @@ HWND& CaptureWindow() {
   return capture;
 }
 
+// A new size starts black, in the host's picture as in pixels of our own.
 void ResizePixels(HWND__& w) {
-  const int width = w.fullScreen ? w.fullWidth : ClientWidth(w);
-  const int height = w.fullScreen ? w.fullHeight : ClientHeight(w);
+  const int width = std::max(w.fullScreen ? w.fullWidth : ClientWidth(w), 0);
+  const int height = std::max(w.fullScreen ? w.fullHeight : ClientHeight(w), 0);
   if (w.pixels.width == width && w.pixels.height == height) return;
-  w.pixels.width = std::max(width, 0);
-  w.pixels.height = std::max(height, 0);
-  w.pixels.pixels.assign(static_cast<size_t>(w.pixels.width) * static_cast<size_t>(w.pixels.height),
-                         0);
+  w.pixels.width = width;
+  w.pixels.height = height;
+  if (w.pixels.hostWindow != 0) {
+    host::CurrentHost().NativePicture(w.pixels.hostWindow, width, height);
+  } else {
+    w.pixels.own =
+        std::make_unique<uint32_t[]>(static_cast<size_t>(width) * static_cast<size_t>(height));
+  }
   w.dirty = true;
 }
 
@@ -112,11 +117,12 @@ HWND CreateWindowEx(DWORD exStyle, const char* /*className*/, const char* window
   record->visible = (style & WS_VISIBLE) != 0;
   HWND hwnd = record.get();
   if (parent == nullptr) {
-    win::ResizePixels(*record);
     const POINT origin = win::ClientOrigin(*record);
     record->hostWindow = host::CurrentHost().CreateNativeWindow(
         win::Cp1251ToUtf8(record->caption), origin.x, origin.y,
         std::max(win::ClientWidth(*record), 1), std::max(win::ClientHeight(*record), 1));
+    record->pixels.hostWindow = record->hostWindow;
+    win::ResizePixels(*record);
     if (record->visible) host::CurrentHost().ShowNativeWindow(record->hostWindow, true);
     record->needsPaint = true;
   }
@@ -341,6 +347,16 @@ BOOL InvalidateRect(HWND hwnd, const RECT* /*rect*/, BOOL /*erase*/) {
   return TRUE;
 }
 
+uint32_t* WindowPixels::Data() const {
+  if (hostWindow == 0) return own.get();
+  return host::CurrentHost().NativePicture(hostWindow, width, height).pixels;
+}
+
+int WindowPixels::Pitch() const {
+  if (hostWindow == 0) return width;
+  return host::CurrentHost().NativePicture(hostWindow, width, height).pitchPixels;
+}
+
 WindowPixels* GetWindowPixels(HWND hwnd) {
   HWND__* w = Lookup(GetTopLevelWindow(hwnd));
   return w ? &w->pixels : nullptr;
@@ -357,12 +373,7 @@ void FlushWindows() {
     if (w.parent != nullptr || !w.dirty || w.hostWindow == 0) continue;
     w.dirty = false;
     if ((!w.visible && !w.fullScreen) || w.pixels.width <= 0 || w.pixels.height <= 0) continue;
-    host::HostPixels picture;
-    picture.pixels = w.pixels.pixels.data();
-    picture.width = w.pixels.width;
-    picture.height = w.pixels.height;
-    picture.pitchPixels = w.pixels.width;
-    host::CurrentHost().PresentNativeWindow(w.hostWindow, picture);
+    host::CurrentHost().PresentNativeWindow(w.hostWindow);
   }
 }
 

@@ -1,6 +1,7 @@
 // Creating and tearing down the display: windowed and full screen, the window's frame and
 // position, failing steps, and the calls that need a created display.
 #include "tests/display/DisplayFixture.h"
+#include "tests/support/WindowPicture.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(DisplayTest, FullScreenCreationBuildsAFlippingChainInTheMode) {
   const WindowPixels* pixels = GetWindowPixels(hwnd);
   ASSERT_EQ(pixels->width, 64);
   ASSERT_EQ(pixels->height, 48);
-  EXPECT_EQ(pixels->pixels, std::vector<uint32_t>(64 * 48, 0x00FF0000));
+  EXPECT_EQ(test_support::WindowPicture(hwnd), std::vector<uint32_t>(64 * 48, 0x00FF0000));
   EXPECT_EQ(ReadAll(display.FFrontBuffer.Get())[0], 0xF800u);
 
   // Tear-down goes back to the normal level, which gives the screen back.

@@ -1,10 +1,13 @@
 // Presenting the back buffer: into the window at the image offset, flipping in full screen,
 // retrying a busy blitter and restoring lost buffers.
 #include "tests/display/DisplayFixture.h"
+#include "tests/support/PngRead.h"
+#include "tests/support/WindowPicture.h"
 
 namespace {
 
 using display_test::DisplayTest;
+using test_support::WindowPicture;
 
 constexpr int kClientWidth = 120;
 constexpr int kClientHeight = 90;
@@ -37,7 +40,7 @@ TEST_F(DisplayTest, WindowedPresentLandsInTheClientAreaAtTheOffset) {
   ASSERT_EQ(display.Clear(0x00336699), DD_OK);
   ASSERT_EQ(display.Blt(0, 0, marker.get(), nullptr), DD_OK);
   ASSERT_EQ(display.ShowBackBuffer(), DD_OK);
-  EXPECT_EQ(GetWindowPixels(hwnd)->pixels, ExpectedClient(9, 20, 16, 8, 0x00FF0000, 0x00336699));
+  EXPECT_EQ(WindowPicture(hwnd), ExpectedClient(9, 20, 16, 8, 0x00FF0000, 0x00336699));
 
   // After the window moved, the screen rectangle follows it and the image stays in place.
   ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
@@ -48,7 +51,35 @@ TEST_F(DisplayTest, WindowedPresentLandsInTheClientAreaAtTheOffset) {
   ASSERT_EQ(display.Clear(0x00445566), DD_OK);
   ASSERT_EQ(display.Blt(0, 0, marker.get(), nullptr), DD_OK);
   ASSERT_EQ(display.ShowBackBuffer(), DD_OK);
-  EXPECT_EQ(GetWindowPixels(hwnd)->pixels, ExpectedClient(9, 20, 16, 8, 0x00FF0000, 0x00445566));
+  EXPECT_EQ(WindowPicture(hwnd), ExpectedClient(9, 20, 16, 8, 0x00FF0000, 0x00445566));
+}
+
+// The window's pixels are the host's picture: each present is in the host's picture and its
+// screenshot as soon as the windows are flushed, and frame after frame it is the same memory.
+TEST_F(DisplayTest, WindowedPresentIsTheHostsPictureWithNoCopy) {
+  HWND hwnd = MakeWindow(100, 80, kClientWidth, kClientHeight, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  TDisplay display;
+  ASSERT_EQ(CreateForPanel(display, hwnd, 10, 20, 16, 8), S_OK);
+  const int id = host().WindowIds().back();
+  const host::HeadlessHost::WindowState* shown = host().Window(id);
+  ASSERT_NE(shown, nullptr);
+  const uint32_t* memory = shown->picture.data();
+  EXPECT_EQ(memory, GetWindowPixels(hwnd)->Data());
+
+  for (const uint32_t colour : {0x00336699u, 0x00445566u, 0x00FF8000u}) {
+    SCOPED_TRACE(colour);
+    const int presents = shown->presentCount;
+    ASSERT_EQ(display.Clear(colour), DD_OK);
+    ASSERT_EQ(display.ShowBackBuffer(), DD_OK);
+    FlushWindows();
+    EXPECT_EQ(shown->presentCount, presents + 1);
+    EXPECT_EQ(shown->picture.data(), memory);
+    EXPECT_EQ(shown->picture, ExpectedClient(9, 20, 16, 8, colour, colour));
+    test_support::PngPicture screenshot;
+    ASSERT_TRUE(host().SaveScreenshot(id, "frame.png"));
+    ASSERT_TRUE(test_support::ReadPng("frame.png", screenshot));
+    EXPECT_EQ(screenshot.pixels, shown->picture);
+  }
 }
 
 class DisplayPresentModeTest : public DisplayTest, public ::testing::WithParamInterface<bool> {
@@ -68,7 +99,7 @@ class DisplayPresentModeTest : public DisplayTest, public ::testing::WithParamIn
     const WindowPixels* pixels = GetWindowPixels(hwnd_);
     const int x = GetParam() ? display_.FOffsetX : 0;
     const int y = GetParam() ? display_.FOffsetY : 0;
-    return pixels->pixels[static_cast<size_t>(y * pixels->width + x)];
+    return pixels->Row(y)[x];
   }
 
   HWND hwnd_ = nullptr;

@@ -146,7 +146,7 @@ TEST_F(DDrawTest, WindowedPrimaryBlitLandsClippedInTheClientArea) {
   const WindowPixels* pixels = GetWindowPixels(hwnd);
   ASSERT_NE(pixels, nullptr);
   ASSERT_EQ(pixels->width, 200);
-  auto at = [&](int x, int y) { return pixels->pixels[static_cast<size_t>(y * 200 + x)]; };
+  auto at = [&](int x, int y) { return pixels->Row(y)[x]; };
   EXPECT_EQ(at(10, 5), A);
   EXPECT_EQ(at(11, 5), B);
   EXPECT_EQ(at(10, 6), C);
@@ -194,13 +194,13 @@ TEST_F(DDrawTest, WindowedPrimaryConvertsFromSixteenBitFormats) {
     WriteAll(back.Get(), {c.raw});
     RECT screen{54, 64, 55, 65};
     ASSERT_EQ(primary->Blt(&screen, back.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
-    EXPECT_EQ(GetWindowPixels(hwnd)->pixels[0], expected[i]);
+    EXPECT_EQ(GetWindowPixels(hwnd)->Data()[0], expected[i]);
     DDBLTFX fx;
     fx.dwSize = sizeof(DDBLTFX);
     fx.dwFillColor = c.raw;
     RECT second{55, 64, 56, 65};
     ASSERT_EQ(primary->Blt(&second, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-    EXPECT_EQ(GetWindowPixels(hwnd)->pixels[1], expected[i]);
+    EXPECT_EQ(GetWindowPixels(hwnd)->Data()[1], expected[i]);
   }
 }
 
@@ -242,10 +242,10 @@ TEST_F(DDrawTest, FullScreenFlipSwapsBuffersAndShowsTheFront) {
   const WindowPixels* pixels = GetWindowPixels(hwnd);
   ASSERT_EQ(pixels->width, 4);
   ASSERT_EQ(pixels->height, 2);
-  EXPECT_EQ(pixels->pixels[0], 0x00FF0000u);
-  EXPECT_EQ(pixels->pixels[1], 0x0000FF00u);
-  EXPECT_EQ(pixels->pixels[2], 0x000000FFu);
-  EXPECT_EQ(pixels->pixels[3], 0x00FFFFFFu);
+  EXPECT_EQ(pixels->Data()[0], 0x00FF0000u);
+  EXPECT_EQ(pixels->Data()[1], 0x0000FF00u);
+  EXPECT_EQ(pixels->Data()[2], 0x000000FFu);
+  EXPECT_EQ(pixels->Data()[3], 0x00FFFFFFu);
 
   // Back to the normal level: the window leaves full screen.
   ASSERT_EQ(dd->SetCooperativeLevel(hwnd, DDSCL_NORMAL), DD_OK);

@@ -175,7 +175,7 @@ TEST_F(TextOutWindowTest, WindowTextReachesTheHost) {
   ASSERT_NE(shown, nullptr);
   const WindowPixels* pixels = GetWindowPixels(hwnd);
   ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(shown->picture, pixels->pixels);
+  EXPECT_EQ(shown->picture.data(), pixels->Data()) << "the host shows the window's own pixels";
   EXPECT_EQ(shown->picture[static_cast<size_t>(2 * pixels->width + 2)], 0x000000FFu)
       << "the cell's top-left corner: blue background, as 0x00RRGGBB";
   ReleaseDC(hwnd, dc);

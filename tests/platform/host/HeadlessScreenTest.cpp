@@ -8,18 +8,15 @@
 #include "platform/host/HeadlessHost.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/PngRead.h"
+#include "tests/support/ShowPicture.h"
 
 namespace {
 
 using host::HeadlessHost;
-using host::HostPixels;
+using test_support::ShowPicture;
 
 constexpr uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0;
 constexpr uint32_t Y = 0xFFFF00, C = 0x00FFFF, M = 0xFF00FF;
-
-HostPixels Pixels(const std::vector<uint32_t>& p, int width, int height, int pitch = 0) {
-  return {p.data(), width, height, pitch != 0 ? pitch : width};
-}
 
 TEST(HeadlessHostWindows, KeepTheStateTheyAreGiven) {
   HeadlessHost h;
@@ -62,26 +59,42 @@ TEST(HeadlessHostWindows, KeepTheStateTheyAreGiven) {
   EXPECT_EQ(h.CreateNativeWindow("new", 0, 0, 1, 1), 3);  // ids are not reused
 }
 
-TEST(HeadlessHostWindows, PresentCopiesThePictureRowByRow) {
+TEST(HeadlessHostWindows, ThePictureIsDrawnInPlaceAndShownWithoutACopy) {
   HeadlessHost h;
   int w = h.CreateNativeWindow("w", 0, 0, 2, 2);
-  // Three pixels per row in memory, two of them picture: the third must not leak in.
-  std::vector<uint32_t> source = {R, G, M, B, W, M};
-  h.PresentNativeWindow(w, Pixels(source, 2, 2, 3));
-  source.assign(source.size(), K);  // the host keeps its own copy
-
   const HeadlessHost::WindowState* s = h.Window(w);
+  const host::HostPicture picture = h.NativePicture(w, 2, 2);
+  ASSERT_NE(picture.pixels, nullptr);
+  EXPECT_EQ(picture.pixels, s->picture.data()) << "the stored picture is the memory handed out";
+  EXPECT_EQ(picture.pitchPixels, 2);
+  EXPECT_EQ(s->picture, (std::vector<uint32_t>{K, K, K, K})) << "a new picture starts black";
+
+  // Three pixels per row in memory, two of them picture: the third must not leak in.
+  const std::vector<uint32_t> source = {R, G, M, B, W, M};
+  ASSERT_TRUE(ShowPicture(h, w, source, 2, 2, 3));
   EXPECT_EQ(s->picture, (std::vector<uint32_t>{R, G, B, W}));
   EXPECT_EQ(s->pictureWidth, 2);
   EXPECT_EQ(s->pictureHeight, 2);
   EXPECT_EQ(s->presentCount, 1);
 
-  // A full-screen picture may be larger than the window.
-  std::vector<uint32_t> big(4 * 3, Y);
-  h.PresentNativeWindow(w, Pixels(big, 4, 3));
+  // Drawn in place and presented again: the same memory is shown, nothing is copied.
+  h.NativePicture(w, 2, 2).pixels[3] = Y;
+  h.PresentNativeWindow(w);
+  EXPECT_EQ(h.NativePicture(w, 2, 2).pixels, picture.pixels);
+  EXPECT_EQ(s->picture, (std::vector<uint32_t>{R, G, B, Y}));
+  EXPECT_EQ(s->presentCount, 2);
+
+  // A full-screen picture may be larger than the window; a new size starts black.
+  const host::HostPicture big = h.NativePicture(w, 4, 3);
+  EXPECT_EQ(big.pitchPixels, 4);
   EXPECT_EQ(s->pictureWidth, 4);
   EXPECT_EQ(s->pictureHeight, 3);
-  EXPECT_EQ(s->picture, big);
+  EXPECT_EQ(s->picture, std::vector<uint32_t>(4 * 3, K));
+
+  // Nothing to draw into for an unknown window or an empty size.
+  EXPECT_EQ(h.NativePicture(w + 1, 2, 2).pixels, nullptr);
+  EXPECT_EQ(h.NativePicture(w, 0, 3).pixels, nullptr);
+  h.PresentNativeWindow(w + 1);
   EXPECT_EQ(s->presentCount, 2);
 }
 
@@ -109,20 +122,20 @@ TEST(HeadlessHostScreen, ComposesVisibleWindowsClippedWithLaterOnTop) {
   int first = h.CreateNativeWindow("1", -1, 1, 3, 2);
   std::vector<uint32_t> p1 = {R, G, B,  //
                               Y, C, M};
-  h.PresentNativeWindow(first, Pixels(p1, 3, 2));
+  ASSERT_TRUE(ShowPicture(h, first, p1, 3, 2));
   // Window 2: 2x3 at (4, 2), over the bottom-right edge; picture only 1 wide, so its second
   // client column is black.
   int second = h.CreateNativeWindow("2", 4, 2, 2, 3);
   std::vector<uint32_t> p2 = {W, W, W};
-  h.PresentNativeWindow(second, Pixels(p2, 1, 3));
+  ASSERT_TRUE(ShowPicture(h, second, p2, 1, 3));
   // Window 3: hidden, covering everything.
   int hidden = h.CreateNativeWindow("3", 0, 0, 6, 4);
   std::vector<uint32_t> p3(24, M);
-  h.PresentNativeWindow(hidden, Pixels(p3, 6, 4));
+  ASSERT_TRUE(ShowPicture(h, hidden, p3, 6, 4));
   // Window 4: 2x1 at (1, 2), created later, so over window 1.
   int top = h.CreateNativeWindow("4", 1, 2, 2, 1);
   std::vector<uint32_t> p4 = {B, R};
-  h.PresentNativeWindow(top, Pixels(p4, 2, 1));
+  ASSERT_TRUE(ShowPicture(h, top, p4, 2, 1));
   for (int w : {first, second, top}) h.ShowNativeWindow(w, true);
 
   const std::vector<uint32_t> expected = {
@@ -148,14 +161,14 @@ TEST(HeadlessHostScreen, FullScreenPictureIsScaledNearestOverTheWholeScreen) {
   HeadlessHost h(6, 4);
   int under = h.CreateNativeWindow("under", 0, 0, 6, 4);
   std::vector<uint32_t> grey(24, 0x808080);
-  h.PresentNativeWindow(under, Pixels(grey, 6, 4));
+  ASSERT_TRUE(ShowPicture(h, under, grey, 6, 4));
   h.ShowNativeWindow(under, true);
 
   int game = h.CreateNativeWindow("game", 100, 100, 3, 2);  // position ignored in full screen
   h.SetNativeFullScreen(game, true, 3, 2);
   std::vector<uint32_t> picture = {R, G, B,  //
                                    Y, C, M};
-  h.PresentNativeWindow(game, Pixels(picture, 3, 2));
+  ASSERT_TRUE(ShowPicture(h, game, picture, 3, 2));
   h.ShowNativeWindow(game, true);
 
   const std::vector<uint32_t> expected = {
@@ -174,7 +187,7 @@ TEST(HeadlessHostScreen, FullScreenPictureIsScaledNearestOverTheWholeScreen) {
                                  R, R, G, G,  //
                                  B, B, W, W,  //
                                  B, B, W, W};
-  small.PresentNativeWindow(w, Pixels(quads, 4, 4));
+  ASSERT_TRUE(ShowPicture(small, w, quads, 4, 4));
   small.ShowNativeWindow(w, true);
   EXPECT_EQ(small.ComposeScreen(), (std::vector<uint32_t>{R, G, B, W}));
 }
@@ -197,7 +210,7 @@ TEST_F(HeadlessHostPng, WritesExactPixelsTopDown) {
 TEST_F(HeadlessHostPng, SavesWindowScreenshotsAndTheComposedScreen) {
   int w = host().CreateNativeWindow("w", 1022, 766, 3, 2);  // partly off the 1024x768 screen
   const std::vector<uint32_t> picture = {R, G, B, Y, C, M};
-  host().PresentNativeWindow(w, Pixels(picture, 3, 2));
+  ASSERT_TRUE(ShowPicture(host(), w, picture, 3, 2));
   host().ShowNativeWindow(w, true);
 
   test_support::PngPicture read;
@@ -227,6 +240,8 @@ TEST_F(HeadlessHostPng, FailuresReturnFalseAndLeaveNoFile) {
   EXPECT_FALSE(std::filesystem::exists("bad.png"));
 
   int w = host().CreateNativeWindow("never presented", 0, 0, 2, 2);
+  EXPECT_FALSE(host().SaveScreenshot(w, "none.png"));
+  host().NativePicture(w, 2, 2);  // drawn into, perhaps, but not shown yet
   EXPECT_FALSE(host().SaveScreenshot(w, "none.png"));
   EXPECT_FALSE(host().SaveScreenshot(w + 1, "none.png"));
   EXPECT_FALSE(std::filesystem::exists("none.png"));

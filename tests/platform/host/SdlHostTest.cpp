@@ -1,20 +1,23 @@
-// The SDL host on SDL's dummy video driver: windows, presentation into the window surface,
-// full-screen scaling, event translation and waiting. Needs no display.
+// The SDL host on SDL's dummy video driver: windows, pictures in and beside the window
+// surface, full-screen scaling, event translation and waiting. Needs no display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/host/SdlHost.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ShowPicture.h"
 
 namespace {
 
 using host::HostEvent;
 using host::MouseButton;
 using host::SdlHost;
+using test_support::ShowPicture;
 using Type = HostEvent::Type;
 
 constexpr uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0;
@@ -90,7 +93,7 @@ TEST_F(SdlHostTest, WindowLifecycleAndPresentation) {
   const std::vector<uint32_t> picture = {R, G, B, W, M,  //
                                          Y, C, M, K, M,  //
                                          W, B, G, R, M};
-  host_.PresentNativeWindow(w, {picture.data(), 4, 3, 5});
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 3, 5));
   Shown shown = ReadWindow(sdl);
   ASSERT_EQ(shown.width, 4);
   ASSERT_EQ(shown.height, 3);
@@ -103,8 +106,9 @@ TEST_F(SdlHostTest, WindowLifecycleAndPresentation) {
   EXPECT_EQ(width, 6);
   EXPECT_EQ(height, 5);
 
-  // After a resize the surface is new: the next present must still land, the rest black.
-  host_.PresentNativeWindow(w, {picture.data(), 4, 3, 5});
+  // After a resize the surface is new: the picture moved out of the old one, so the next
+  // present still shows it, the rest black.
+  host_.PresentNativeWindow(w);
   shown = ReadWindow(sdl);
   ASSERT_EQ(shown.width, 6);
   EXPECT_EQ(shown.At(3, 2), R);
@@ -123,7 +127,7 @@ TEST_F(SdlHostTest, FullScreenScalesKeepingAspectAndMapsTheMouseBack) {
   host_.SetNativeFullScreen(w, true, 4, 2);
   const std::vector<uint32_t> picture = {R, G, B, W,  //
                                          Y, C, M, R};
-  host_.PresentNativeWindow(w, {picture.data(), 4, 2, 4});
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
 
   // 4x2 on 1024x768: 1024x512 with black bars of 128 above and below, 256 pixels per pixel.
   Shown shown = ReadWindow(sdl);
@@ -165,6 +169,91 @@ TEST_F(SdlHostTest, FullScreenScalesKeepingAspectAndMapsTheMouseBack) {
   EXPECT_EQ(shown.width, 4);
   EXPECT_EQ(shown.height, 2);
   EXPECT_EQ(shown.pixels, picture);
+}
+
+// A windowed picture is the window surface itself: the window system draws into what SDL
+// shows, and presenting copies nothing. Full screen scales the host's own copy instead; the
+// picture's content goes along both ways.
+TEST_F(SdlHostTest, AWindowedPictureIsTheWindowSurfaceAndKeepsItsContentAcrossFullScreen) {
+  int w = host_.CreateNativeWindow("direct", 0, 0, 4, 2);
+  SDL_Window* sdl = host_.NativeHandle(w);
+  host_.ShowNativeWindow(w, true);
+  const std::vector<uint32_t> picture = {R, G, B, W,  //
+                                         Y, C, M, R};
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
+  auto surfacePixels = [&]() -> void* {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+    return surface != nullptr ? surface->pixels : nullptr;
+  };
+  auto held = [&](const host::HostPicture& p) {
+    std::vector<uint32_t> packed;
+    host::CopyPicture(host::HostPixels{p.pixels, p.width, p.height, p.pitchPixels}, packed);
+    return packed;
+  };
+  const host::HostPicture direct = host_.NativePicture(w, 4, 2);
+  ASSERT_NE(direct.pixels, nullptr);
+  EXPECT_EQ(static_cast<void*>(direct.pixels), surfacePixels());
+  EXPECT_EQ(ReadWindow(sdl).pixels, picture);
+  // Drawn in place and presented: shown with nothing handed over.
+  direct.pixels[0] = K;
+  host_.PresentNativeWindow(w);
+  EXPECT_EQ(ReadWindow(sdl).At(0, 0), K);
+  direct.pixels[0] = R;
+
+  host_.SetNativeFullScreen(w, true, 4, 2);
+  const host::HostPicture full = host_.NativePicture(w, 4, 2);
+  ASSERT_NE(full.pixels, nullptr);
+  EXPECT_NE(static_cast<void*>(full.pixels), surfacePixels());
+  EXPECT_EQ(held(full), picture);
+  EXPECT_EQ(ReadWindow(sdl).At(300, 400), C) << "shown scaled at once";
+  full.pixels[1] = K;  // drawn while full screen
+  host_.PresentNativeWindow(w);
+  EXPECT_EQ(ReadWindow(sdl).At(300, 200), K);
+
+  host_.SetNativeFullScreen(w, false, 0, 0);
+  std::vector<uint32_t> expected = picture;
+  expected[1] = K;
+  const host::HostPicture back = host_.NativePicture(w, 4, 2);
+  EXPECT_EQ(static_cast<void*>(back.pixels), surfacePixels());
+  EXPECT_EQ(held(back), expected);
+  EXPECT_EQ(ReadWindow(sdl).pixels, expected);
+}
+
+// A resize from outside (a window manager's) takes the surface holding the picture away
+// before anyone could save it, even when the window gets its old size back before the host
+// looks: the window system is asked to paint the picture anew.
+TEST_F(SdlHostTest, APictureLostToAnOutsideResizeIsReportedForPainting) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> sizes;  // the window's sizes, one after the other
+  };
+  const Case cases[] = {{"larger", {{5, 3}}}, {"larger and back", {{5, 3}, {4, 2}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int w = host_.CreateNativeWindow("resized", 0, 0, 4, 2);
+    SDL_Window* sdl = host_.NativeHandle(w);
+    host_.ShowNativeWindow(w, true);
+    const std::vector<uint32_t> picture(8, Y);
+    ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
+    DrainEvents();
+
+    for (const auto& [width, height] : c.sizes) SDL_SetWindowSize(sdl, width, height);
+    HostEvent got;
+    int lost = 0;
+    while (host_.PollEvent(got)) lost += got.type == Type::PictureLost && got.window == w;
+    EXPECT_EQ(lost, 1);
+    const host::HostPicture after = host_.NativePicture(w, 4, 2);
+    ASSERT_NE(after.pixels, nullptr);
+    EXPECT_EQ(after.pixels[0], K) << "what was lost starts black";
+
+    // Painted anew: shown at the window's top-left corner, black beside it.
+    ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
+    const Shown shown = ReadWindow(sdl);
+    ASSERT_EQ(shown.width, c.sizes.back().first);
+    EXPECT_EQ(shown.At(3, 1), Y);
+    EXPECT_EQ(shown.At(shown.width - 1, shown.height - 1), shown.width > 4 ? K : Y);
+    host_.DestroyNativeWindow(w);
+  }
 }
 
 TEST_F(SdlHostTest, TranslatesSdlEvents) {
@@ -259,28 +348,39 @@ TEST_F(SdlHostTest, TranslatesSdlEvents) {
   }
 }
 
+// Only the full-screen picture is copied into the surface, so only there can the shown copy
+// be lost; a windowed picture is the surface itself and is just shown again.
 TEST_F(SdlHostTest, ExposeRedrawsTheLastPictureAndIsReported) {
-  int w = host_.CreateNativeWindow("exposed", 0, 0, 2, 1);
-  SDL_Window* sdl = host_.NativeHandle(w);
-  host_.ShowNativeWindow(w, true);
-  const std::vector<uint32_t> picture = {C, Y};
-  host_.PresentNativeWindow(w, {picture.data(), 2, 1, 2});
-  DrainEvents();
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+    int w = host_.CreateNativeWindow("exposed", 0, 0, 2, 1);
+    SDL_Window* sdl = host_.NativeHandle(w);
+    host_.ShowNativeWindow(w, true);
+    host_.SetNativeFullScreen(w, fullScreen, 2, 1);
+    const std::vector<uint32_t> picture = {C, Y};
+    ASSERT_TRUE(ShowPicture(host_, w, picture, 2, 1));
+    DrainEvents();
+    const Shown before = ReadWindow(sdl);
 
-  SDL_Surface* surface = SDL_GetWindowSurface(sdl);
-  ASSERT_NE(surface, nullptr);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 9, 9, 9));  // the picture is lost
-
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = SDL_GetWindowID(sdl);
-  e.window.event = SDL_WINDOWEVENT_EXPOSED;
-  SDL_PushEvent(&e);
-  HostEvent got;
-  ASSERT_TRUE(host_.PollEvent(got));
-  EXPECT_EQ(got.type, Type::WindowExposed);
-  EXPECT_EQ(got.window, w);
-  EXPECT_EQ(ReadWindow(sdl).pixels, picture);
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+    ASSERT_NE(surface, nullptr);
+    if (fullScreen) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 9, 9, 9));  // the copy is lost
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(sdl);
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    HostEvent got;
+    ASSERT_TRUE(host_.PollEvent(got));
+    EXPECT_EQ(got.type, Type::WindowExposed);
+    EXPECT_EQ(got.window, w);
+    const Shown after = ReadWindow(sdl);
+    EXPECT_EQ(after.pixels, before.pixels);
+    EXPECT_EQ(after.At(0, fullScreen ? 384 : 0), C);
+    host_.DestroyNativeWindow(w);
+  }
 }
 
 TEST_F(SdlHostTest, WaitReachesTheDeadlineWithoutEvents) {

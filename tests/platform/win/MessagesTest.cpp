@@ -89,6 +89,31 @@ TEST_F(MessagesTest, PaintComesOnlyWhenNothingElseWaits) {
   EXPECT_EQ(msg.wParam, 3u);
 }
 
+// An exposed window still has its picture and is only shown again; a lost picture must be
+// painted anew first.
+TEST_F(MessagesTest, ExposedPicturesAreShownAgainAndLostOnesPaintedAnew) {
+  struct Case {
+    host::HostEvent::Type event;
+    bool paints;
+  };
+  const Case cases[] = {{host::HostEvent::Type::WindowExposed, false},
+                        {host::HostEvent::Type::PictureLost, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.event));
+    FlushWindows();
+    const int presents = host().Window(hostId_)->presentCount;
+    host().PushEvent({c.event, hostId_, 0, host::MouseButton::Left, 0, 0});
+    bool painted = false;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      painted |= msg.message == WM_PAINT && msg.hwnd == hwnd_;
+    }
+    EXPECT_EQ(painted, c.paints);
+    FlushWindows();
+    EXPECT_EQ(host().Window(hostId_)->presentCount, presents + 1);
+  }
+}
+
 TEST_F(MessagesTest, WaitingForTheTickMovesTheClockToTheNextStepOnly) {
   host().AdvanceMicros(20000);  // tick 15, next step at 31250 us
   const DWORD tick = GetTickCount();

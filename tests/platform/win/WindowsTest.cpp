@@ -126,7 +126,7 @@ TEST_F(WindowsTest, DirtyPixelsReachTheHostOnFlush) {
   ASSERT_NE(pixels, nullptr);
   ASSERT_EQ(pixels->width, 4);
   ASSERT_EQ(pixels->height, 3);
-  pixels->pixels[5] = 0x00123456;
+  pixels->Row(1)[1] = 0x00123456;
   MarkWindowDirty(hwnd);
   FlushWindows();
   const auto* shown = host().Window(HostId(hwnd));
