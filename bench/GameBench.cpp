@@ -137,6 +137,15 @@ void BM_HeavyFightFrame(benchmark::State& state) {
     world.Objects[0]->Health = 50;
     world.Objects[1]->Health = 150;
     Lives = 3;
+    // The game sends an alien every ten seconds; they leave quietly (expiry makes no sparks),
+    // so that every frame and every repetition fights the same six.
+    for (const auto& o : world.Objects) {
+      const bool alien =
+          o->Kind == TKorvaneWorld::KindSmallAlien || o->Kind == TKorvaneWorld::KindLargeAlien;
+      if (alien && o->Health < 1000 && o->ExpiryTime == 0) {
+        o->ExpiryTime = static_cast<int32_t>(GetTickCount());
+      }
+    }
     if (frames % 32 == 0) {
       const TVornGameObject& at = *world.Objects[0];
       EmitParticles(&world, 500, WanderParticle, 0, 0, 40, 10,
