@@ -4,6 +4,7 @@
 // pictures are shared per angle by the sprite and all its copies (engine/SpriteFrames.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,8 +48,8 @@ class TVornSprite : public TObject {
   TBitmap& Frame(int32_t n) const { return FFrames->Frame(n); }
   // Frame n and the whole strip at the last angle given to Rotate (angle 0 before the first),
   // rendered on demand: a turn to a kept angle draws from the kept picture without them.
-  TBitmap& RotatedFrame(int32_t n) { return FFrames->RotatedFrame(FAngle, n); }
-  TBitmap& Strip() { return FFrames->Strip(FAngle); }
+  TBitmap& RotatedFrame(int32_t n) { return FFrames->RotatedFrame(std::max(FAngle, 0), n); }
+  TBitmap& Strip() { return FFrames->Strip(std::max(FAngle, 0)); }
   TSpriteFrames& Frames() const { return *FFrames; }
   // The last angle given to Rotate; -1 before the first.
   int32_t Angle() const { return FAngle; }
