@@ -45,10 +45,12 @@ Picture DrawIcon(int size) {
                  {{0, Rgb(255, 250, 225)}, {0.3f, Rgb(255, 190, 80)}, {1, Rgb(255, 80, 30)}}));
     p.AddGlow(at(side, 36), 12 * k, Rgb(255, 150, 60), 0.5f);
   }
-  const Shape wings = mirrored({{0, -10}, {9, -10}, {36, 16}, {40, 25}, {38, 29}, {12, 28}, {0, 28}});
-  p.Fill(wings, Shaded(wings, Linear(at(-30, -10), at(30, 30),
-                                     {{0, Rgb(150, 165, 190)}, {1, Rgb(60, 70, 95)}}),
-                       3 * k));
+  const Shape wings =
+      mirrored({{0, -10}, {9, -10}, {36, 16}, {40, 25}, {38, 29}, {12, 28}, {0, 28}});
+  p.Fill(wings,
+         Shaded(wings,
+                Linear(at(-30, -10), at(30, 30), {{0, Rgb(150, 165, 190)}, {1, Rgb(60, 70, 95)}}),
+                3 * k));
   p.Fill(Union({Polygon({at(15, 4), at(31, 18), at(33, 23), at(15, 11)}),
                 Polygon({at(-15, 4), at(-31, 18), at(-33, 23), at(-15, 11)})}),
          Solid(Rgb(205, 45, 40)));
@@ -57,12 +59,14 @@ Picture DrawIcon(int size) {
   p.Fill(nacelles, Shaded(nacelles, Solid(Rgb(120, 125, 140)), 2 * k));
   const Shape hull =
       mirrored({{0, -50}, {4, -41}, {8, -25}, {10, -6}, {12, 12}, {11, 30}, {8, 37}, {0, 39}});
-  p.Fill(hull, Shaded(hull, Linear(at(-12, 0), at(12, 0),
-                                   {{0, Rgb(240, 244, 252)}, {1, Rgb(115, 125, 150)}}),
-                      4 * k));
+  p.Fill(hull,
+         Shaded(hull,
+                Linear(at(-12, 0), at(12, 0), {{0, Rgb(240, 244, 252)}, {1, Rgb(115, 125, 150)}}),
+                4 * k));
   const Shape canopy = Turned(Ellipse(at(0, -20), 4.5f * k, 10 * k), at(0, -20), 45);
-  p.Fill(canopy, Radial(at(-1.5f, -24), 11 * k,
-                        {{0, Rgb(200, 250, 255)}, {0.35f, Rgb(60, 170, 230)}, {1, Rgb(15, 40, 90)}}));
+  p.Fill(canopy,
+         Radial(at(-1.5f, -24), 11 * k,
+                {{0, Rgb(200, 250, 255)}, {0.35f, Rgb(60, 170, 230)}, {1, Rgb(15, 40, 90)}}));
   return p;
 }
 

@@ -10,8 +10,8 @@
 namespace host {
 namespace {
 
-bool Write(const std::string& path, const uint32_t* pixels, int width, int height,
-           int pitchPixels, bool alpha) {
+bool Write(const std::string& path, const uint32_t* pixels, int width, int height, int pitchPixels,
+           bool alpha) {
   if (pixels == nullptr || width <= 0 || height <= 0 || pitchPixels < width) return false;
   const size_t w = static_cast<size_t>(width);
   const size_t channels = alpha ? 4 : 3;

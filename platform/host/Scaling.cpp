@@ -42,8 +42,8 @@ void ToPicture(const Placement& placement, int pictureWidth, int pictureHeight, 
   y = FloorDiv(static_cast<long long>(y - placement.y) * pictureHeight, placement.height);
 }
 
-bool DrawWholeSteps(const HostPixels& picture, const HostPicture& target, const Placement& placement,
-                    uint32_t border) {
+bool DrawWholeSteps(const HostPixels& picture, const HostPicture& target,
+                    const Placement& placement, uint32_t border) {
   if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 ||
       picture.pitchPixels < picture.width || target.pixels == nullptr || target.width <= 0 ||
       target.height <= 0 || target.pitchPixels < target.width) {

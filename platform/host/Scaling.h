@@ -27,7 +27,7 @@ void ToPicture(const Placement& placement, int pictureWidth, int pictureHeight, 
 // picture.width pixels (a whole step, the same both ways), clipped to the target; the rest of
 // the target becomes border. False, with nothing drawn, for an empty or malformed picture or
 // target or a placement that is not a whole step of the picture.
-bool DrawWholeSteps(const HostPixels& picture, const HostPicture& target, const Placement& placement,
-                    uint32_t border);
+bool DrawWholeSteps(const HostPixels& picture, const HostPicture& target,
+                    const Placement& placement, uint32_t border);
 
 }  // namespace host

@@ -3,11 +3,11 @@
 // time; a pad that goes lets its keys go.
 #pragma once
 
+#include <SDL.h>
+
 #include <map>
 #include <utility>
 #include <vector>
-
-#include <SDL.h>
 
 namespace host {
 

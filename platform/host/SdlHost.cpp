@@ -156,8 +156,9 @@ HostRect SdlHost::WorkArea() const {
 int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  SDL_Window* sdl = SDL_CreateWindow(caption.c_str(), x, y, width * startScale_,
-                                     height * startScale_, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  SDL_Window* sdl =
+      SDL_CreateWindow(caption.c_str(), x, y, width * startScale_, height * startScale_,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (sdl == nullptr) return 0;
   SDL_SetWindowMinimumSize(sdl, width, height);
   int id = nextWindow_++;
@@ -457,8 +458,8 @@ void SdlHost::ToPictureCoordinates(int window, int& x, int& y) {
   if (w == nullptr || w->pictureWidth <= 0 || w->pictureHeight <= 0) return;
   int surfaceWidth = 0, surfaceHeight = 0;
   SDL_GetWindowSize(w->sdl, &surfaceWidth, &surfaceHeight);
-  ToPicture(PicturePlacement(*w, surfaceWidth, surfaceHeight), w->pictureWidth, w->pictureHeight,
-            x, y);
+  ToPicture(PicturePlacement(*w, surfaceWidth, surfaceHeight), w->pictureWidth, w->pictureHeight, x,
+            y);
 }
 
 bool SdlHost::TakeHostKey(const SDL_KeyboardEvent& key) {

@@ -381,7 +381,8 @@ TEST(AssetsProgram, IconsAreRoundedTilesOnTransparencyInEverySize) {
     auto at = [&](int x, int y, int channel) {
       return rgba[static_cast<size_t>((y * size + x) * 4 + channel)];
     };
-    for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) {
       EXPECT_EQ(at(x, y, 3), 0) << "corner " << x << ", " << y;
     }
     int light = 0;

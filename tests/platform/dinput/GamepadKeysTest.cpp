@@ -19,8 +19,8 @@ TEST(GamepadKeysTest, TheKeyboardDeviceReadsThePadsKeysAsKeyCodes) {
   std::unique_ptr<host::Host> previous = host::InstallHost(std::move(owned));
   {
     void* raw = nullptr;
-    ASSERT_EQ(DirectInput8Create(GetModuleHandle(nullptr), DIRECTINPUT_VERSION,
-                                 IID_IDirectInput8A, &raw, nullptr),
+    ASSERT_EQ(DirectInput8Create(GetModuleHandle(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                 &raw, nullptr),
               DI_OK);
     auto* input = static_cast<IDirectInput8A*>(raw);
     IDirectInputDevice8A* keyboard = nullptr;

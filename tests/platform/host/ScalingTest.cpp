@@ -44,13 +44,11 @@ TEST(ScalingTest, PointsMapBackToThePictureFlooringOutside) {
     int px, py;  // in the picture
   };
   const Case cases[] = {
-      {{0, 0, 1664, 1254}, 1504, 72, 752, 36},   // the pause button's middle at 2x
-      {{0, 0, 1664, 1254}, 1505, 73, 752, 36},   // the other pixel of the same step
-      {{0, 0, 1664, 1254}, 1663, 1253, 831, 626},
-      {{128, 93, 1664, 1254}, 128, 93, 0, 0},
+      {{0, 0, 1664, 1254}, 1504, 72, 752, 36},  // the pause button's middle at 2x
+      {{0, 0, 1664, 1254}, 1505, 73, 752, 36},  // the other pixel of the same step
+      {{0, 0, 1664, 1254}, 1663, 1253, 831, 626},    {{128, 93, 1664, 1254}, 128, 93, 0, 0},
       {{128, 93, 1664, 1254}, 127, 92, -1, -1},  // on the border: left of and above it
-      {{128, 93, 1664, 1254}, 1792, 1347, 832, 627},
-      {{-16, -14, 832, 627}, 0, 0, 16, 14},
+      {{128, 93, 1664, 1254}, 1792, 1347, 832, 627}, {{-16, -14, 832, 627}, 0, 0, 16, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -98,7 +96,8 @@ TEST(ScalingTest, OnlyWholeStepsOfTheWholePictureAreDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint32_t> target(8 * 4, 7);
-    EXPECT_FALSE(host::DrawWholeSteps(in, host::HostPicture{target.data(), 8, 4, 8}, c.placement, 0));
+    EXPECT_FALSE(
+        host::DrawWholeSteps(in, host::HostPicture{target.data(), 8, 4, 8}, c.placement, 0));
     EXPECT_EQ(target, std::vector<uint32_t>(8 * 4, 7)) << "nothing drawn";
   }
 }

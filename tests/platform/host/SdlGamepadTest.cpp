@@ -18,9 +18,9 @@ using sdl_test::SdlHostTest;
 using sdl_test::VirtualPad;
 using Type = HostEvent::Type;
 
-constexpr SDL_Scancode kUp = SDL_SCANCODE_UP, kDown = SDL_SCANCODE_DOWN,
-                       kLeft = SDL_SCANCODE_LEFT, kRight = SDL_SCANCODE_RIGHT,
-                       kSpace = SDL_SCANCODE_SPACE, kEscape = SDL_SCANCODE_ESCAPE;
+constexpr SDL_Scancode kUp = SDL_SCANCODE_UP, kDown = SDL_SCANCODE_DOWN, kLeft = SDL_SCANCODE_LEFT,
+                       kRight = SDL_SCANCODE_RIGHT, kSpace = SDL_SCANCODE_SPACE,
+                       kEscape = SDL_SCANCODE_ESCAPE;
 constexpr SDL_Scancode kPadKeys[] = {kUp, kDown, kLeft, kRight, kSpace, kEscape};
 
 class SdlGamepadTest : public SdlHostTest {
@@ -72,21 +72,31 @@ TEST_F(SdlGamepadTest, ButtonsAndTheLeftStickHoldTheGamesKeys) {
       {"d-pad left", button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), {kLeft}, {{kLeft, true}}},
       {"d-pad left let go", button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false), {}, {{kLeft, false}}},
       {"d-pad right", button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true), {kRight}, {{kRight, true}}},
-      {"d-pad right let go", button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false), {}, {{kRight, false}}},
+      {"d-pad right let go",
+       button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false),
+       {},
+       {{kRight, false}}},
       {"back", button(SDL_CONTROLLER_BUTTON_BACK, true), {kEscape}, {{kEscape, true}}},
       {"back let go", button(SDL_CONTROLLER_BUTTON_BACK, false), {}, {{kEscape, false}}},
       {"east button: no key", button(SDL_CONTROLLER_BUTTON_B, true), {}, {}},
       {"stick a little left", axis(SDL_CONTROLLER_AXIS_LEFTX, -12000), {}, {}},
       {"stick far left", axis(SDL_CONTROLLER_AXIS_LEFTX, -30000), {kLeft}, {{kLeft, true}}},
-      {"stick far right", axis(SDL_CONTROLLER_AXIS_LEFTX, 30000), {kRight},
+      {"stick far right",
+       axis(SDL_CONTROLLER_AXIS_LEFTX, 30000),
+       {kRight},
        {{kLeft, false}, {kRight, true}}},
       {"stick up and right", axis(SDL_CONTROLLER_AXIS_LEFTY, -20000), {kUp, kRight}, {{kUp, true}}},
-      {"d-pad up as well: still one up", button(SDL_CONTROLLER_BUTTON_DPAD_UP, true),
-       {kUp, kRight}, {}},
-      {"stick back to the middle", [&pad] {
+      {"d-pad up as well: still one up",
+       button(SDL_CONTROLLER_BUTTON_DPAD_UP, true),
+       {kUp, kRight},
+       {}},
+      {"stick back to the middle",
+       [&pad] {
          pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
          pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-       }, {kUp}, {{kRight, false}}},
+       },
+       {kUp},
+       {{kRight, false}}},
       {"stick down", axis(SDL_CONTROLLER_AXIS_LEFTY, 32767), {kUp, kDown}, {{kDown, true}}},
       {"right stick: no key", axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768), {kUp, kDown}, {}},
   };

@@ -31,8 +31,8 @@ std::vector<uint32_t> Numbered(int width, int height) {
   std::vector<uint32_t> pixels;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      pixels.push_back(static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 |
-                                             (x >> 8) << 4 | (y >> 8)));
+      pixels.push_back(
+          static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | (x >> 8) << 4 | (y >> 8)));
     }
   }
   return pixels;
@@ -153,8 +153,9 @@ TEST(SdlStartScaleTest, KorvaneScaleOpensWindowsThatManyTimesLarger) {
 }
 
 // Alt+Enter makes the window cover the display (borderless, which the dummy driver does not
-// show) with the same picture scaled by whole steps; again brings the window back to the size and place the player gave it. Neither
-// the keys nor their releases reach the window system, and the key table never holds them.
+// show) with the same picture scaled by whole steps; again brings the window back to the size and
+// place the player gave it. Neither the keys nor their releases reach the window system, and the
+// key table never holds them.
 TEST_F(SdlHostTest, AltEnterTogglesABorderlessFullScreenOfTheSamePicture) {
   const int w = host_.CreateNativeWindow("toggle", 30, 40, 300, 200);
   SDL_Window* sdl = host_.NativeHandle(w);
