@@ -39,4 +39,7 @@ Picture DrawSparkle(int kind);  // 1: sparks of a destroyed alien, 2: sparks of 
 Picture DrawLifeIcon();
 Picture DrawPauseButton(bool pressed);
 
+// The program's icon for desktops, size x size pixels on a transparent background (Icon.cpp).
+Picture DrawIcon(int size);
+
 }  // namespace assets

@@ -3,6 +3,8 @@
 //                                    the folder it runs in
 //   korvane_assets --form <folder>   LifeIcon.bmp and PauseButton.bmp, which the build embeds
 //                                    into the game
+//   korvane_assets --icons <folder>  the program's icon for desktops, korvane-N.png for N = 16,
+//                                    24, 32, 48, 64, 128 and 256
 //   --sheet <file.png> [--scale N] [--only A.bmp,B.bmp]
 //                                    also writes a contact sheet of what was written (or of the
 //                                    files named)
@@ -15,6 +17,7 @@
 
 #include "assets/BmpFile.h"
 #include "assets/Catalogue.h"
+#include "assets/IconFiles.h"
 #include "assets/Sheet.h"
 
 namespace {
@@ -22,20 +25,23 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: korvane_assets [--form] <folder> [--sheet <file.png> [--scale N] "
-               "[--only A.bmp,B.bmp]]\n");
+               "[--only A.bmp,B.bmp]]\n"
+               "       korvane_assets --icons <folder>\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool form = false;
+  bool form = false, icons = false;
   std::string folder, sheet, only;
   int scale = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--form") {
       form = true;
+    } else if (arg == "--icons") {
+      icons = true;
     } else if (arg == "--sheet" && i + 1 < argc) {
       sheet = argv[++i];
     } else if (arg == "--scale" && i + 1 < argc) {
@@ -52,8 +58,18 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (folder.empty()) return Usage();
+  if (folder.empty() || (icons && (form || !sheet.empty()))) return Usage();
   try {
+    if (icons) {
+      std::string error;
+      if (!assets::WriteIcons(folder, &error)) {
+        std::fprintf(stderr, "korvane_assets: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("korvane_assets: %zu icons written to %s\n", std::size(assets::kIconSizes),
+                  folder.c_str());
+      return 0;
+    }
     const auto strips = form ? assets::FormPictures() : assets::GamePictures();
     std::vector<assets::Strip> shown;
     for (const auto& strip : strips) {

@@ -14,6 +14,7 @@ packages=(
   libsdl2-gfx-dev                    # the peer rotator of the rotation benchmark
   xvfb xauth libx11-dev              # the real-window smoke test under a virtual X server
   xdotool                            # playing the real window by script (xvfb-play-check.sh)
+  desktop-file-utils                 # desktop-file-validate: the installed menu entry's test
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/Host.h"
+#include "platform/host/Png.h"
 
 namespace host {
 
@@ -124,9 +125,5 @@ class HeadlessHost : public Host {
   std::map<int, WindowState> windows_;
   std::vector<MessageBoxRecord> messageBoxes_;
 };
-
-// Writes 32-bit 0x00RRGGBB pixels as an RGB PNG file; false on failure.
-bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
-              int pitchPixels);
 
 }  // namespace host

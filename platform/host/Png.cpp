@@ -1,26 +1,29 @@
-// PNG screenshots through libpng's simplified writer, which does the setjmp error handling and
+// PNG files through libpng's simplified writer, which does the setjmp error handling and
 // removes a half-written file itself.
+#include "platform/host/Png.h"
+
 #include <png.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/host/HeadlessHost.h"
-
 namespace host {
+namespace {
 
-bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
-              int pitchPixels) {
+bool Write(const std::string& path, const uint32_t* pixels, int width, int height, int pitchPixels,
+           bool alpha) {
   if (pixels == nullptr || width <= 0 || height <= 0 || pitchPixels < width) return false;
   const size_t w = static_cast<size_t>(width);
-  std::vector<png_byte> rgb(w * 3 * static_cast<size_t>(height));
-  png_byte* out = rgb.data();
+  const size_t channels = alpha ? 4 : 3;
+  std::vector<png_byte> bytes(w * channels * static_cast<size_t>(height));
+  png_byte* out = bytes.data();
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitchPixels;
     for (size_t x = 0; x < w; ++x) {
       *out++ = static_cast<png_byte>(row[x] >> 16);
       *out++ = static_cast<png_byte>(row[x] >> 8);
       *out++ = static_cast<png_byte>(row[x]);
+      if (alpha) *out++ = static_cast<png_byte>(row[x] >> 24);
     }
   }
   png_image image;
@@ -28,11 +31,23 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(),
-                                         static_cast<png_int_32>(w * 3), nullptr);
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  const int ok = png_image_write_to_file(&image, path.c_str(), 0, bytes.data(),
+                                         static_cast<png_int_32>(w * channels), nullptr);
   png_image_free(&image);
   return ok != 0;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
+              int pitchPixels) {
+  return Write(path, pixels, width, height, pitchPixels, false);
+}
+
+bool WritePngWithAlpha(const std::string& path, const uint32_t* pixels, int width, int height,
+                       int pitchPixels) {
+  return Write(path, pixels, width, height, pitchPixels, true);
 }
 
 }  // namespace host

@@ -1,5 +1,5 @@
-// The SDL2 host: windows, their pictures in the window surface (or beside it), event
-// translation and message boxes.
+// The SDL2 host: windows, their pictures in the window surface (or beside it, scaled), event
+// translation with the host's own keys, and message boxes.
 #include "platform/host/SdlHost.h"
 
 #include <SDL.h>
@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+
+#include "platform/host/Screenshots.h"
+#include "platform/host/SdlGamepad.h"
 
 namespace host {
 namespace {
@@ -22,11 +26,29 @@ HostRect ToHostRect(const SDL_Rect& r) {
   return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
-// Floor division, so points left of or above the picture stay negative.
-int FloorDiv(long long a, long long b) {
-  long long q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return static_cast<int>(q);
+// KORVANE_SCALE=N: windows open N times their size. Anything but a whole number from 1 to 8
+// is said once and taken as 1.
+int StartScale() {
+  const char* value = std::getenv("KORVANE_SCALE");
+  if (value == nullptr || value[0] == '\0') return 1;
+  char* end = nullptr;
+  const long scale = std::strtol(value, &end, 10);
+  if (*end != '\0' || scale < 1 || scale > 8) {
+    std::fprintf(stderr, "KORVANE_SCALE=%s is not a whole number from 1 to 8: using 1\n", value);
+    return 1;
+  }
+  return static_cast<int>(scale);
+}
+
+// The bounds of the display the window is on (the first one when SDL cannot tell).
+bool DisplayBoundsOf(SDL_Window* window, SDL_Rect& bounds) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  return SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0;
+}
+
+bool XrgbTarget(const SDL_Surface* surface) {
+  return surface->pixels != nullptr && !SDL_MUSTLOCK(surface) &&
+         surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0;
 }
 
 Uint32 MessageBoxFlags(unsigned type) {
@@ -42,7 +64,11 @@ Uint32 MessageBoxFlags(unsigned type) {
 
 }  // namespace
 
-SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()), keys_(kHostKeyCount, false) {
+SdlHost::SdlHost()
+    : start_(std::chrono::steady_clock::now()),
+      keys_(kHostKeyCount, false),
+      takenKeys_(kHostKeyCount, false),
+      startScale_(StartScale()) {
   // The window system decides what closing the last window means; SDL must not end the session.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Window pictures are finished in memory and only copied out: the window system's own
@@ -56,9 +82,11 @@ SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()), keys_(kHostKeyCou
     throw std::runtime_error("SDL_Init failed: " + reason);
   }
   SDL_AddEventWatch(&SdlHost::WatchResizes, this);
+  gamepads_ = std::make_unique<SdlGamepads>();
 }
 
 SdlHost::~SdlHost() {
+  gamepads_.reset();
   SDL_DelEventWatch(&SdlHost::WatchResizes, this);
   for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
   windows_.clear();
@@ -108,7 +136,8 @@ bool SdlHost::PollEvent(HostEvent& event) {
 }
 
 bool SdlHost::KeyDown(int hostKey) const {
-  return hostKey >= 0 && hostKey < kHostKeyCount && keys_[static_cast<size_t>(hostKey)];
+  return hostKey >= 0 && hostKey < kHostKeyCount &&
+         (keys_[static_cast<size_t>(hostKey)] || gamepads_->Holds(hostKey));
 }
 
 HostRect SdlHost::ScreenRect() const {
@@ -123,17 +152,24 @@ HostRect SdlHost::WorkArea() const {
   return ToHostRect(r);
 }
 
+// Resizable: a larger window shows the picture scaled, never smaller than 1:1.
 int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int width, int height) {
-  SDL_Window* sdl = SDL_CreateWindow(caption.c_str(), x, y, std::max(width, 1), std::max(height, 1),
-                                     SDL_WINDOW_HIDDEN);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  SDL_Window* sdl =
+      SDL_CreateWindow(caption.c_str(), x, y, width * startScale_, height * startScale_,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (sdl == nullptr) return 0;
+  SDL_SetWindowMinimumSize(sdl, width, height);
   int id = nextWindow_++;
   NativeWindow& w = windows_[id];
   w.sdl = sdl;
-  w.width = std::max(width, 1);
-  w.height = std::max(height, 1);
-  w.x = x;
-  w.y = y;
+  w.width = width;
+  w.height = height;
+  w.x = w.backX = x;
+  w.y = w.backY = y;
+  w.backWidth = width * startScale_;
+  w.backHeight = height * startScale_;
   return id;
 }
 
@@ -151,19 +187,23 @@ void SdlHost::SetNativeCaption(int window, const std::string& caption) {
 // While full screen, the window's own place is only remembered for when it comes back.
 void SdlHost::MoveNativeWindow(int window, int x, int y) {
   if (NativeWindow* w = Find(window)) {
-    w->x = x;
-    w->y = y;
-    if (!w->fullScreen) SDL_SetWindowPosition(w->sdl, x, y);
+    w->x = w->backX = x;
+    w->y = w->backY = y;
+    if (!CoversDisplay(*w)) SDL_SetWindowPosition(w->sdl, x, y);
   }
 }
 
+// The SDL window gets the start scale's multiple of the size asked for.
 void SdlHost::ResizeNativeWindow(int window, int width, int height) {
   if (NativeWindow* w = Find(window)) {
     w->width = std::max(width, 1);
     w->height = std::max(height, 1);
-    if (!w->fullScreen) {
+    w->backWidth = w->width * startScale_;
+    w->backHeight = w->height * startScale_;
+    if (!CoversDisplay(*w)) {
       TakeOutOfSurface(*w);
-      SDL_SetWindowSize(w->sdl, w->width, w->height);
+      SDL_SetWindowMinimumSize(w->sdl, w->width, w->height);
+      SDL_SetWindowSize(w->sdl, w->backWidth, w->backHeight);
     }
   }
 }
@@ -174,7 +214,7 @@ void SdlHost::ShowNativeWindow(int window, bool visible) {
   if (visible) {
     SDL_ShowWindow(w->sdl);
     // A window switched to full screen while hidden gets the switch now that it is mapped.
-    if (w->fullScreen) ApplyFullScreen(*w);
+    if (CoversDisplay(*w)) ApplyFullScreen(*w);
     Redraw(*w);
   } else {
     SDL_HideWindow(w->sdl);
@@ -187,6 +227,7 @@ void SdlHost::SetNativeFullScreen(int window, bool fullScreen, int fullWidth, in
   // A full-screen picture is scaled, never held by the surface.
   TakeOutOfSurface(*w);
   w->fullScreen = fullScreen;
+  w->playerFullScreen = false;  // the window system's own full screen takes over
   w->fullWidth = fullWidth;
   w->fullHeight = fullHeight;
   // A hidden window gets the switch when it is shown (see ShowNativeWindow).
@@ -196,11 +237,11 @@ void SdlHost::SetNativeFullScreen(int window, bool fullScreen, int fullWidth, in
 
 void SdlHost::ApplyFullScreen(NativeWindow& w) {
   TakeOutOfSurface(w);
-  if (w.fullScreen) {
+  if (CoversDisplay(w)) {
     // The display mode stays: a borderless window covers the display and the picture is
     // scaled into it. This needs no window manager to honour a full-screen request.
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+    if (DisplayBoundsOf(w.sdl, bounds)) {
       SDL_SetWindowBordered(w.sdl, SDL_FALSE);
       SDL_SetWindowPosition(w.sdl, bounds.x, bounds.y);
       SDL_SetWindowSize(w.sdl, bounds.w, bounds.h);
@@ -208,9 +249,28 @@ void SdlHost::ApplyFullScreen(NativeWindow& w) {
   } else {
     SDL_SetWindowBordered(w.sdl, SDL_TRUE);
     // Not every video driver gives the windowed place back by itself.
-    SDL_SetWindowSize(w.sdl, w.width, w.height);
-    SDL_SetWindowPosition(w.sdl, w.x, w.y);
+    SDL_SetWindowSize(w.sdl, w.backWidth, w.backHeight);
+    SDL_SetWindowPosition(w.sdl, w.backX, w.backY);
   }
+}
+
+void SdlHost::SetPlayerFullScreen(int window, bool fullScreen) {
+  NativeWindow* w = Find(window);
+  if (w == nullptr || w->fullScreen || w->playerFullScreen == fullScreen) return;
+  TakeOutOfSurface(*w);
+  if (fullScreen) {
+    // The place the player gave the window, which the window system may not know of.
+    SDL_GetWindowPosition(w->sdl, &w->backX, &w->backY);
+    SDL_GetWindowSize(w->sdl, &w->backWidth, &w->backHeight);
+  }
+  w->playerFullScreen = fullScreen;
+  if ((SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0) ApplyFullScreen(*w);
+  Redraw(*w);
+}
+
+bool SdlHost::PlayerFullScreen(int window) const {
+  auto it = windows_.find(window);
+  return it != windows_.end() && it->second.playerFullScreen;
 }
 
 HostPicture SdlHost::NativePicture(int window, int width, int height) {
@@ -262,18 +322,11 @@ int SdlHost::IdOfSdlWindow(uint32_t sdlWindowId) const {
   return 0;
 }
 
-SdlHost::Placement SdlHost::PicturePlacement(const NativeWindow& w, int surfaceWidth,
-                                             int surfaceHeight) {
-  if (!w.fullScreen) return {0, 0, w.pictureWidth, w.pictureHeight};
-  // Fit inside the surface keeping the aspect ratio; the rest stays black.
-  long long pw = w.pictureWidth, ph = w.pictureHeight;
-  int width = surfaceWidth, height = surfaceHeight;
-  if (surfaceWidth * ph > surfaceHeight * pw) {
-    width = static_cast<int>(surfaceHeight * pw / ph);
-  } else {
-    height = static_cast<int>(surfaceWidth * ph / pw);
+Placement SdlHost::PicturePlacement(const NativeWindow& w, int surfaceWidth, int surfaceHeight) {
+  if (w.fullScreen) {
+    return AspectFitPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
   }
-  return {(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
+  return WholeStepPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
 }
 
 bool SdlHost::FitsPicture(const NativeWindow& w, const SDL_Surface* surface) {
@@ -362,25 +415,36 @@ void SdlHost::Redraw(NativeWindow& w) {
   }
   SDL_Surface* target = SDL_GetWindowSurface(w.sdl);
   if (target == nullptr) return;
+  const Placement p = PicturePlacement(w, target->w, target->h);
+  if (!w.fullScreen && XrgbTarget(target) &&
+      DrawWholeSteps(HostPixels{w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth},
+                     HostPicture{static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                                 target->pitch / 4},
+                     p, kBorder)) {
+    SDL_UpdateWindowSurface(w.sdl);
+    return;
+  }
+  // A surface of another layout: SDL converts (and scales) on the way.
   SDL_Surface* source =
       SDL_CreateRGBSurfaceWithFormatFrom(w.picture.data(), w.pictureWidth, w.pictureHeight, 32,
                                          w.pictureWidth * 4, SDL_PIXELFORMAT_RGB888);
   if (source == nullptr) return;
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-  Placement p = PicturePlacement(w, target->w, target->h);
-  // Black bands where the picture does not reach: above, below, left and right of it.
+  // Bands where the picture does not reach: above, below, left and right of it.
   const int right = std::min(p.x + p.width, target->w);
   const int bottom = std::min(p.y + p.height, target->h);
   const SDL_Rect bands[] = {{0, 0, target->w, p.y},
                             {0, bottom, target->w, target->h - bottom},
                             {0, p.y, p.x, bottom - p.y},
                             {right, p.y, target->w - right, bottom - p.y}};
-  const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
-  for (const SDL_Rect& band : bands) {
-    if (band.w > 0 && band.h > 0) SDL_FillRect(target, &band, black);
+  const uint32_t band = w.fullScreen ? 0 : kBorder;
+  const Uint32 bandColour = SDL_MapRGB(target->format, static_cast<Uint8>(band >> 16),
+                                       static_cast<Uint8>(band >> 8), static_cast<Uint8>(band));
+  for (const SDL_Rect& r : bands) {
+    if (r.w > 0 && r.h > 0) SDL_FillRect(target, &r, bandColour);
   }
   SDL_Rect dest{p.x, p.y, p.width, p.height};
-  if (w.fullScreen) {
+  if (p.width != w.pictureWidth || p.height != w.pictureHeight) {
     SDL_BlitScaled(source, nullptr, target, &dest);  // nearest neighbour
   } else {
     SDL_BlitSurface(source, nullptr, target, &dest);
@@ -391,13 +455,45 @@ void SdlHost::Redraw(NativeWindow& w) {
 
 void SdlHost::ToPictureCoordinates(int window, int& x, int& y) {
   NativeWindow* w = Find(window);
-  if (w == nullptr || !w->fullScreen || w->pictureWidth <= 0 || w->pictureHeight <= 0) return;
+  if (w == nullptr || w->pictureWidth <= 0 || w->pictureHeight <= 0) return;
   int surfaceWidth = 0, surfaceHeight = 0;
   SDL_GetWindowSize(w->sdl, &surfaceWidth, &surfaceHeight);
-  Placement p = PicturePlacement(*w, surfaceWidth, surfaceHeight);
-  if (p.width <= 0 || p.height <= 0) return;
-  x = FloorDiv(static_cast<long long>(x - p.x) * w->pictureWidth, p.width);
-  y = FloorDiv(static_cast<long long>(y - p.y) * w->pictureHeight, p.height);
+  ToPicture(PicturePlacement(*w, surfaceWidth, surfaceHeight), w->pictureWidth, w->pictureHeight, x,
+            y);
+}
+
+bool SdlHost::TakeHostKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const int window = IdOfSdlWindow(key.windowID);
+  if (code == SDL_SCANCODE_F12) {
+    NativeWindow* w = Find(window);
+    const HostPicture picture = w != nullptr ? Picture(*w) : HostPicture{};
+    if (picture.pixels == nullptr) return true;
+    const std::string path = SaveScreenshotHere(
+        HostPixels{picture.pixels, picture.width, picture.height, picture.pitchPixels});
+    if (path.empty()) {
+      std::fprintf(stderr, "screenshot: cannot write a PNG file in the current folder\n");
+    } else {
+      std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+    }
+    return true;
+  }
+  if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+      (key.keysym.mod & KMOD_ALT) != 0) {
+    SetPlayerFullScreen(window, !PlayerFullScreen(window));
+    return true;
+  }
+  return false;
+}
+
+void SdlHost::KeyChanged(int window, int key, bool wasDown) {
+  const bool down = KeyDown(key);
+  if (down == wasDown) return;
+  HostEvent event;
+  event.type = down ? HostEvent::Type::KeyDown : HostEvent::Type::KeyUp;
+  event.window = window;
+  event.key = key;
+  pending_.push_back(event);
 }
 
 bool SdlHost::Translate(const SDL_Event& sdlEvent, HostEvent& event) {
@@ -413,11 +509,20 @@ bool SdlHost::Translate(const SDL_Event& sdlEvent, HostEvent& event) {
       int key = static_cast<int>(sdlEvent.key.keysym.scancode);
       if (key < 0 || key >= kHostKeyCount) return false;
       bool down = sdlEvent.type == SDL_KEYDOWN;
-      keys_[static_cast<size_t>(key)] = down;
-      event.type = down ? HostEvent::Type::KeyDown : HostEvent::Type::KeyUp;
-      event.window = IdOfSdlWindow(sdlEvent.key.windowID);
-      event.key = key;
-      return true;
+      const size_t k = static_cast<size_t>(key);
+      // The host's own keys, and their releases, never reach the window system.
+      if (down && TakeHostKey(sdlEvent.key)) {
+        takenKeys_[k] = true;
+        return false;
+      }
+      if (!down && takenKeys_[k]) {
+        takenKeys_[k] = false;
+        return false;
+      }
+      const bool wasDown = KeyDown(key);
+      keys_[k] = down;
+      KeyChanged(IdOfSdlWindow(sdlEvent.key.windowID), key, wasDown);
+      return false;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -476,6 +581,13 @@ bool SdlHost::Translate(const SDL_Event& sdlEvent, HostEvent& event) {
       }
     }
     default:
+      if (SdlGamepads::IsPadEvent(sdlEvent)) {
+        // Pads hold keys of the window with the keyboard focus, as the keyboard would.
+        const int window = IdOfSdlWindow(SDL_GetWindowID(SDL_GetKeyboardFocus()));
+        for (const auto& [key, down] : gamepads_->Handle(sdlEvent)) {
+          KeyChanged(window, key, keys_[static_cast<size_t>(key)] || !down);
+        }
+      }
       return false;
   }
 }

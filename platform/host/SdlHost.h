@@ -1,26 +1,38 @@
 // The SDL2 host: each native window is an SDL window whose picture is drawn straight into its
-// window surface where it can be; SDL events become host events. SDL has one event queue per
-// process, so run one SdlHost at a time.
+// window surface where it can be, or scaled by whole steps into a larger window; SDL events
+// become host events, gamepads hold keys. SDL has one event queue per process, so run one
+// SdlHost at a time.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host/Host.h"
+#include "platform/host/Scaling.h"
 
+struct SDL_KeyboardEvent;
 struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
 namespace host {
 
+class SdlGamepads;
+
+// Keys the host keeps for itself; the window system never sees them.
+//   Alt+Enter  the window covers its display (borderless) and back; the picture scaled by
+//              whole steps there
+//   F12        the window's picture as a PNG file in the current folder, named on stderr
 class SdlHost : public Host {
  public:
-  // Initialises SDL video; throws std::runtime_error with SDL's reason when that fails.
+  // Initialises SDL video (and game controllers, when there are any); throws
+  // std::runtime_error with SDL's reason when video fails. Windows open at KORVANE_SCALE times
+  // their size (a whole number, 1 when unset).
   SdlHost();
   ~SdlHost() override;
 
@@ -46,6 +58,13 @@ class SdlHost : public Host {
   int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                      unsigned type) override;
 
+  // Alt+Enter's switch: the window covers its display, borderless, showing the same picture
+  // (ignored while the window system holds the window full screen itself).
+  void SetPlayerFullScreen(int window, bool fullScreen);
+  bool PlayerFullScreen(int window) const;
+  // Whole-step colour around a picture smaller than its window.
+  static constexpr uint32_t kBorder = 0x141414;
+
   // The SDL window behind a host window (nullptr if none), for tests and diagnostics.
   SDL_Window* NativeHandle(int window) const;
   // The SDL video driver in use ("x11", "wayland", "offscreen", "dummy", ...).
@@ -54,9 +73,12 @@ class SdlHost : public Host {
  private:
   struct NativeWindow {
     SDL_Window* sdl = nullptr;
-    int width = 0, height = 0;  // client size asked for, restored after full screen
-    int x = 0, y = 0;           // client position asked for, restored after full screen
-    bool fullScreen = false;
+    int width = 0, height = 0;  // client size asked for
+    int x = 0, y = 0;           // client position asked for
+    // Where the SDL window goes back to when it stops covering the display.
+    int backX = 0, backY = 0, backWidth = 0, backHeight = 0;
+    bool fullScreen = false;        // the window system's: a picture of fullWidth x fullHeight
+    bool playerFullScreen = false;  // Alt+Enter's: the windowed picture
     int fullWidth = 0, fullHeight = 0;
     int pictureWidth = 0, pictureHeight = 0;  // as the window system asked for it
     // The picture is in the window surface (showing it costs no copy) or, while the surface
@@ -64,13 +86,10 @@ class SdlHost : public Host {
     bool inSurface = false;
     std::vector<uint32_t> picture;
   };
-  struct Placement {
-    int x = 0, y = 0, width = 0, height = 0;
-  };
-
   NativeWindow* Find(int window);
   // Covers the whole display with the window (or gives it its own place back).
   void ApplyFullScreen(NativeWindow& w);
+  static bool CoversDisplay(const NativeWindow& w) { return w.fullScreen || w.playerFullScreen; }
   int IdOfSdlWindow(uint32_t sdlWindowId) const;
   // Where the picture is now, moved into the window surface first when it fits there.
   HostPicture Picture(NativeWindow& w);
@@ -83,19 +102,28 @@ class SdlHost : public Host {
   void LosePicture(NativeWindow& w);
   // Called by SDL as each event is queued, right after a resize invalidated a window surface.
   static int WatchResizes(void* host, SDL_Event* event);
-  // Where the picture lands in the window surface: 1:1 at the origin, or scaled to fit the
-  // full-screen window keeping its aspect ratio.
+  // Where the picture lands in a window surface of that size: the window system's full screen
+  // fits it keeping its aspect ratio (black around it); otherwise it is scaled by the largest
+  // whole step that fits, centred on kBorder (1:1 at the origin when the sizes are equal).
   static Placement PicturePlacement(const NativeWindow& w, int surfaceWidth, int surfaceHeight);
-  // Shows the picture: an update of the surface that holds it, or a copy of it into the
-  // surface (scaled in full screen, black only where it does not reach).
+  // Shows the picture: an update of the surface that holds it, or one scaled copy of it into
+  // the surface.
   void Redraw(NativeWindow& w);
   void ToPictureCoordinates(int window, int& x, int& y);
+  // Alt+Enter and F12 on a key press: true when the host took the key.
+  bool TakeHostKey(const SDL_KeyboardEvent& key);
+  // A key held by the keyboard or a pad changed: queues the host event when the key's state
+  // as the window system sees it changed.
+  void KeyChanged(int window, int key, bool wasDown);
   // Updates key state and redraws on expose; false for events the host does not report.
   bool Translate(const SDL_Event& sdlEvent, HostEvent& event);
 
   std::chrono::steady_clock::time_point start_;
   std::deque<HostEvent> pending_;  // translated while waiting, handed out by PollEvent
-  std::vector<bool> keys_;
+  std::vector<bool> keys_;         // by the keyboard
+  std::vector<bool> takenKeys_;    // pressed for the host: their release is the host's too
+  std::unique_ptr<SdlGamepads> gamepads_;
+  int startScale_ = 1;
   std::map<int, NativeWindow> windows_;
   int nextWindow_ = 1;
 };

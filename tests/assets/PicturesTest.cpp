@@ -1,7 +1,9 @@
 // The game's pictures as written to their files: the names and frame counts the game loads,
 // the stored layouts, backgrounds that vanish exactly in every display format, turning frames
-// that keep inside the circle their turns leave in the frame, and the form's two pictures.
+// that keep inside the circle their turns leave in the frame, the form's two pictures and the
+// program's icon.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/BmpFile.h"
@@ -353,6 +356,44 @@ TEST(AssetsProgram, WritesEachSetIntoTheFolderItIsGiven) {
   EXPECT_TRUE(fs::exists(scratch.path() / "form/LifeIcon.bmp"));
   EXPECT_TRUE(fs::exists(scratch.path() / "form/PauseButton.bmp"));
   EXPECT_FALSE(fs::exists(scratch.path() / "form/Ship.bmp"));
+  EXPECT_EQ(RunProgram("--icons icons"), 0);
+  EXPECT_TRUE(fs::exists(scratch.path() / "icons/korvane-48.png"));
+  EXPECT_FALSE(fs::exists(scratch.path() / "icons/Ship.bmp"));
+}
+
+// Every size an icon theme asks for: a square PNG whose corners are transparent (the tile is
+// rounded), whose middle is opaque, and which shows the light hull of the ship there.
+TEST(AssetsProgram, IconsAreRoundedTilesOnTransparencyInEverySize) {
+  test_support::ScratchFolder scratch;
+  ASSERT_EQ(RunProgram("--icons icons"), 0);
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const std::string file = "icons/korvane-" + std::to_string(size) + ".png";
+    ASSERT_NE(png_image_begin_read_from_file(&image, file.c_str()), 0);
+    EXPECT_NE(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr), 0);
+    ASSERT_EQ(image.width, static_cast<png_uint_32>(size));
+    ASSERT_EQ(image.height, static_cast<png_uint_32>(size));
+    auto at = [&](int x, int y, int channel) {
+      return rgba[static_cast<size_t>((y * size + x) * 4 + channel)];
+    };
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) {
+      EXPECT_EQ(at(x, y, 3), 0) << "corner " << x << ", " << y;
+    }
+    int light = 0;
+    for (int y = size * 3 / 8; y < size * 5 / 8; ++y) {
+      for (int x = size * 3 / 8; x < size * 5 / 8; ++x) {
+        EXPECT_EQ(at(x, y, 3), 255) << x << ", " << y;
+        light += at(x, y, 0) > 180 && at(x, y, 1) > 180 && at(x, y, 2) > 180;
+      }
+    }
+    EXPECT_GE(light, size * size / 64) << "the ship's hull";
+  }
 }
 
 TEST(AssetsProgram, RefusesBadArgumentsAndFoldersItCannotWrite) {
@@ -360,6 +401,7 @@ TEST(AssetsProgram, RefusesBadArgumentsAndFoldersItCannotWrite) {
   EXPECT_EQ(RunProgram(""), 2);
   EXPECT_EQ(RunProgram("--bogus out"), 2);
   EXPECT_EQ(RunProgram("one two"), 2);
+  EXPECT_EQ(RunProgram("--icons --form out"), 2);
   std::ofstream("plain-file") << "x";
   EXPECT_EQ(RunProgram("plain-file"), 1);
   EXPECT_EQ(RunProgram("plain-file/below"), 1);

@@ -3,10 +3,13 @@
 // PNG of it, then presses its close box (WM_DELETE_WINDOW).
 //
 // usage: XWindowCheck TITLE_PREFIX WIDTH HEIGHT [--pixel x,y,RRGGBB]... [--ink l,t,r,b]...
-//                     [--caption TEXT] [--move x,y] [--png FILE] [--keep 1]
+//                     [--picture FILE,SCALE,X,Y [--outside RRGGBB]] [--caption TEXT]
+//                     [--move x,y] [--png FILE] [--keep 1]
 // With --keep 1 the window is left open (for a look at a later moment of a running program).
 // With --move the window is moved (as a user dragging it would) after a first look, and the
-// pixels are checked again at the new place.
+// pixels are checked again at the new place. --picture: the window shows the PNG file with every
+// pixel SCALE times larger, its top-left corner at (X, Y); --outside: every other pixel of the
+// window is that colour.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -36,6 +39,23 @@ Window FindByTitle(Display* display, Window root, const char* title) {
   }
   if (children) XFree(children);
   return found;
+}
+
+// A PNG file's pixels as 0xRRGGBB, rows top to bottom.
+bool LoadPng(const char* path, std::vector<unsigned long>& pixels, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path)) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  pixels.clear();
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    pixels.push_back(static_cast<unsigned long>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  }
+  return true;
 }
 
 bool SavePng(const char* path, XImage* image, int width, int height) {
@@ -104,8 +124,15 @@ int main(int argc, char** argv) {
   struct InkCheck {
     int l, t, r, b;
   };
+  struct PictureCheck {
+    std::vector<unsigned long> pixels;
+    int width = 0, height = 0, scale = 1, x = 0, y = 0;
+    bool outside = false;
+    unsigned long outsideRgb = 0;
+  };
   std::vector<PixelCheck> pixels;
   std::vector<InkCheck> inks;
+  PictureCheck picture;
   std::string caption, png;
   bool move = false, keep = false;
   int moveX = 0, moveY = 0;
@@ -119,6 +146,17 @@ int main(int argc, char** argv) {
       InkCheck c{};
       if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &c.l, &c.t, &c.r, &c.b) != 4) return 2;
       inks.push_back(c);
+    } else if (option == "--picture") {
+      char file[4096] = {};
+      if (std::sscanf(argv[i + 1], "%4095[^,],%d,%d,%d", file, &picture.scale, &picture.x,
+                      &picture.y) != 4 ||
+          picture.scale < 1 || !LoadPng(file, picture.pixels, picture.width, picture.height)) {
+        std::fprintf(stderr, "cannot read the picture %s\n", argv[i + 1]);
+        return 2;
+      }
+    } else if (option == "--outside") {
+      if (std::sscanf(argv[i + 1], "%lx", &picture.outsideRgb) != 1) return 2;
+      picture.outside = true;
     } else if (option == "--move") {
       if (std::sscanf(argv[i + 1], "%d,%d", &moveX, &moveY) != 2) return 2;
       move = true;
@@ -205,6 +243,32 @@ int main(int argc, char** argv) {
       if (inked < 50) {
         std::fprintf(stderr, "only %d inked pixels in (%d, %d, %d, %d) %s\n", inked, c.l, c.t,
                      c.r, c.b, when);
+        ++failures;
+      }
+    }
+    if (!picture.pixels.empty()) {
+      int wrong = 0;
+      for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+          const int px = x - picture.x, py = y - picture.y;
+          const bool inside = px >= 0 && py >= 0 && px < picture.width * picture.scale &&
+                              py < picture.height * picture.scale;
+          if (!inside && !picture.outside) continue;
+          const unsigned long expected =
+              inside ? picture.pixels[static_cast<size_t>(py / picture.scale) *
+                                          static_cast<size_t>(picture.width) +
+                                      static_cast<size_t>(px / picture.scale)]
+                     : picture.outsideRgb;
+          const unsigned long shown = XGetPixel(image, x, y) & 0xFFFFFF;
+          if (shown != expected && wrong++ < 5) {
+            std::fprintf(stderr, "pixel (%d, %d) is %06lx %s, expected %06lx (%s)\n", x, y, shown,
+                         when, expected, inside ? "picture" : "outside");
+          }
+        }
+      }
+      if (wrong > 0) {
+        std::fprintf(stderr, "%d pixels differ from the %dx picture at (%d, %d) %s\n", wrong,
+                     picture.scale, picture.x, picture.y, when);
         ++failures;
       }
     }

@@ -5,22 +5,9 @@
 set -u
 folder=$1 program=$2 checker=$3
 shift 3
+source "$(dirname "$0")/xvfb_server.sh"
 mkdir -p "$folder" && cd "$folder" || exit 1
-
-# The server picks a free display itself and writes its number to us, so tests running at the
-# same time (in this run or another) never share one.
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -f "$displayfile"' EXIT
-for _ in $(seq 100); do
-  [ -s "$displayfile" ] && break
-  sleep 0.05
-done
-[ -s "$displayfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$displayfile")"
-export KORVANE_HOST=sdl
-unset SDL_VIDEODRIVER
+start_xvfb 1280x1024
 
 "$program" &
 pid=$!

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/host/SdlHost.h"
-#include "tests/support/ScopedEnv.h"
+#include "tests/platform/host/SdlFixture.h"
 #include "tests/support/ShowPicture.h"
 
 namespace {
@@ -17,49 +17,14 @@ namespace {
 using host::HostEvent;
 using host::MouseButton;
 using host::SdlHost;
+using sdl_test::ReadWindow;
+using sdl_test::SdlHostTest;
+using sdl_test::Shown;
 using test_support::ShowPicture;
 using Type = HostEvent::Type;
 
 constexpr uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0;
 constexpr uint32_t Y = 0xFFFF00, C = 0x00FFFF, M = 0xFF00FF;
-
-// What the window currently shows, as 0x00RRGGBB pixels.
-struct Shown {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
-
-Shown ReadWindow(SDL_Window* window) {
-  Shown shown;
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr) return shown;
-  shown.width = surface->w;
-  shown.height = surface->h;
-  shown.pixels.resize(static_cast<size_t>(surface->w * surface->h));
-  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                    surface->pitch, SDL_PIXELFORMAT_RGB888, shown.pixels.data(), surface->w * 4);
-  for (uint32_t& p : shown.pixels) p &= 0xFFFFFF;
-  return shown;
-}
-
-// SDL reads the driver's name when the host starts, so it is set before the host exists.
-struct DummyVideo {
-  DummyVideo() { env.Set("SDL_VIDEODRIVER", "dummy"); }
-  test_support::ScopedEnv env;
-};
-
-class SdlHostTest : public ::testing::Test {
- protected:
-  void DrainEvents() {
-    HostEvent e;
-    while (host_.PollEvent(e)) {
-    }
-  }
-
-  DummyVideo video_;
-  SdlHost host_;
-};
 
 TEST_F(SdlHostTest, ScreenGeometryComesFromTheDisplay) {
   ASSERT_EQ(host_.VideoDriver(), "dummy");
@@ -107,12 +72,13 @@ TEST_F(SdlHostTest, WindowLifecycleAndPresentation) {
   EXPECT_EQ(height, 5);
 
   // After a resize the surface is new: the picture moved out of the old one, so the next
-  // present still shows it, the rest black.
+  // present still shows it, centred on the border until the window system draws it anew.
   host_.PresentNativeWindow(w);
   shown = ReadWindow(sdl);
   ASSERT_EQ(shown.width, 6);
-  EXPECT_EQ(shown.At(3, 2), R);
-  EXPECT_EQ(shown.At(5, 4), K);
+  EXPECT_EQ(shown.At(1, 1), R);
+  EXPECT_EQ(shown.At(4, 3), R);
+  EXPECT_EQ(shown.At(5, 4), SdlHost::kBorder);
 
   DrainEvents();
   host_.DestroyNativeWindow(w);
@@ -246,12 +212,12 @@ TEST_F(SdlHostTest, APictureLostToAnOutsideResizeIsReportedForPainting) {
     ASSERT_NE(after.pixels, nullptr);
     EXPECT_EQ(after.pixels[0], K) << "what was lost starts black";
 
-    // Painted anew: shown at the window's top-left corner, black beside it.
+    // Painted anew: shown 1:1 (the window is not twice as large), the border beside it.
     ASSERT_TRUE(ShowPicture(host_, w, picture, 4, 2));
     const Shown shown = ReadWindow(sdl);
     ASSERT_EQ(shown.width, c.sizes.back().first);
     EXPECT_EQ(shown.At(3, 1), Y);
-    EXPECT_EQ(shown.At(shown.width - 1, shown.height - 1), shown.width > 4 ? K : Y);
+    EXPECT_EQ(shown.At(shown.width - 1, shown.height - 1), shown.width > 4 ? SdlHost::kBorder : Y);
     host_.DestroyNativeWindow(w);
   }
 }
