@@ -46,9 +46,11 @@ TVornGameWorld::TVornGameWorld(TVorn2dEngine* AEngine, int32_t ATypeId, int32_t 
   ReadInteger(MinY);
   ReadInteger(CameraX);
   ReadInteger(CameraY);
+  // Counts come from outside: each must fit in what the stream still holds, and reading stops
+  // once the stream has run out.
   int32_t sprites = 0;
-  ReadInteger(sprites);
-  for (int32_t i = 0; i < sprites && ObjectStream() != nullptr; ++i) {
+  if (!ReadCount(sprites, kSpriteEntryBytes, "sprite")) return;
+  for (int32_t i = 0; i < sprites && !StreamFailed(); ++i) {
     std::string fileName;
     int32_t frameCount = 0, angleStep = 0;
     bool rotatable = false;
@@ -56,16 +58,19 @@ TVornGameWorld::TVornGameWorld(TVorn2dEngine* AEngine, int32_t ATypeId, int32_t 
     ReadInteger(frameCount);
     ReadBoolean(rotatable);
     ReadInteger(angleStep);
+    if (StreamFailed()) return;
     AddSprite(fileName, frameCount, rotatable, angleStep);
   }
   int32_t objects = 0, backObjects = 0;
-  ReadInteger(objects);
-  ReadInteger(backObjects);
-  // Counts come from outside: grow with what is really read instead of trusting them up front.
-  for (int32_t i = 0; i < objects && ObjectStream() != nullptr; ++i) {
+  if (!ReadCount(objects, TVornGameObject::kRecordSize, "object", 4)) return;
+  if (!ReadCount(backObjects, TVornGameObject::kRecordSize, "background object",
+                 int64_t{objects} * TVornGameObject::kRecordSize)) {
+    return;
+  }
+  for (int32_t i = 0; i < objects && !StreamFailed(); ++i) {
     Objects.push_back(ObjectClass(ObjectTypeId, this));
   }
-  for (int32_t i = 0; i < backObjects && ObjectStream() != nullptr; ++i) {
+  for (int32_t i = 0; i < backObjects && !StreamFailed(); ++i) {
     BackObjects.push_back(ObjectClass(ObjectTypeId, this));
   }
 }
