@@ -117,21 +117,30 @@ TVornSprite::~TVornSprite() {
 }
 
 void TVornSprite::Draw(int32_t X, int32_t Y, int32_t Frame) {
-  const int pw = FEngine->Width(), ph = FEngine->Height();
-  if (X + FFrameWidth <= 0 || Y + FHeight <= 0 || X >= pw || Y >= ph) return;
-  RECT r{(Frame - 1) * FFrameWidth, 0, Frame * FFrameWidth, FHeight};
-  if (X < 0) {
-    r.left += -X;
-    X = 0;
+  // In 64 bits, so that any place and any frame number give an answer rather than an overflow.
+  const int64_t pw = FEngine->Width(), ph = FEngine->Height();
+  int64_t x = X, y = Y;
+  if (x + FFrameWidth <= 0 || y + FHeight <= 0 || x >= pw || y >= ph) return;
+  // A frame whose columns lie outside the strip (frame 0 and below, or past the strip's end)
+  // has nothing to draw, as the display would find.
+  const int64_t left = (int64_t{Frame} - 1) * FFrameWidth;
+  if (left >= FWidth || left + FFrameWidth <= 0) return;
+  int64_t rl = left, rt = 0, rr = left + FFrameWidth, rb = FHeight;
+  if (x < 0) {
+    rl += -x;
+    x = 0;
   }
-  if (Y < 0) {
-    r.top += -Y;
-    Y = 0;
+  if (y < 0) {
+    rt += -y;
+    y = 0;
   }
-  if (X + (r.right - r.left) > pw) r.right -= X + (r.right - r.left) - pw;
-  if (Y + (r.bottom - r.top) > ph) r.bottom -= Y + (r.bottom - r.top) - ph;
-  if (r.left >= r.right || r.top >= r.bottom) return;
-  const HRESULT hr = FEngine->FDisplay->Blt(X, Y, FSurface.get(), &r);
+  if (x + (rr - rl) > pw) rr -= x + (rr - rl) - pw;
+  if (y + (rb - rt) > ph) rb -= y + (rb - rt) - ph;
+  if (rl >= rr || rt >= rb) return;
+  const RECT r{static_cast<LONG>(rl), static_cast<LONG>(rt), static_cast<LONG>(rr),
+               static_cast<LONG>(rb)};
+  const HRESULT hr =
+      FEngine->FDisplay->Blt(static_cast<int>(x), static_cast<int>(y), FSurface.get(), &r);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
 }
 
