@@ -59,8 +59,7 @@ class TBasaltObject {
   // after Reserved bytes that other entries need. A count below 0, or one the bytes left cannot
   // hold, is reported ("Wrong <What> count read: ...") and read as 0. False after any failure:
   // nothing more should be read then.
-  bool ReadCount(int32_t& Count, int64_t EntryBytes, const std::string& What,
-                 int64_t Reserved = 0);
+  bool ReadCount(int32_t& Count, int64_t EntryBytes, const std::string& What, int64_t Reserved = 0);
 
   // Typed fields: 4-byte little-endian integers, 1-byte Booleans (0 or 1 written; any non-zero
   // byte reads as true). A failed read yields 0 / false.

@@ -187,7 +187,8 @@ void TVornGameObject::AnimateAndDraw(uint32_t Now) {
     // Taking whole rounds of the frames off at once is what subtracting the frame count until
     // the number fits does, for any number of elapsed periods.
     const int64_t frame = int64_t{Frame} + elapsed / period;
-    Frame = frame > Sprite->FFrameCount ? FrameWithin(frame, Sprite->FFrameCount) : Saturated(frame);
+    Frame =
+        frame > Sprite->FFrameCount ? FrameWithin(frame, Sprite->FFrameCount) : Saturated(frame);
     FrameTime = static_cast<int32_t>(Now);
   }
   const TVornMap* map = World != nullptr ? World->Map : nullptr;

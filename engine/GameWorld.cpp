@@ -196,7 +196,9 @@ void TVornGameWorld::ShiftTimes(uint32_t Delta) {
     for (const auto& object : *layer) {
       // A lifetime ends no later than the clock's range allows, as when it was read; the fire
       // time is a timer tick and wraps with it.
-      if (object->ExpiryTime > 0) object->ExpiryTime = Saturated(int64_t{object->ExpiryTime} + delta);
+      if (object->ExpiryTime > 0) {
+        object->ExpiryTime = Saturated(int64_t{object->ExpiryTime} + delta);
+      }
       object->FireTime = world_arithmetic::TickSum(object->FireTime, delta);
     }
   }
@@ -212,7 +214,8 @@ void TVornGameWorld::MoveForward(int32_t AIndex, int32_t Distance) {
   if (AIndex < 0 || AIndex >= ObjectCount()) return;
   const TVornGameObject& o = *Objects[static_cast<size_t>(AIndex)];
   const size_t h = static_cast<size_t>(std::clamp(o.Heading, 0, 360));
-  SetDestination(AIndex, Saturated(int64_t{o.X} + Round(Distance * static_cast<double>(SinTable[h]))),
+  SetDestination(AIndex,
+                 Saturated(int64_t{o.X} + Round(Distance * static_cast<double>(SinTable[h]))),
                  Saturated(int64_t{o.Y} - Round(Distance * static_cast<double>(CosTable[h]))));
 }
 
@@ -259,7 +262,8 @@ void TVornGameWorld::TurnTowards(int32_t AIndex, int32_t Target) {
   if (a.Y == t.Y) {
     angle = t.X >= a.X ? 90 : 270;
   } else {
-    const double ratio = static_cast<double>(int64_t{t.X} - a.X) / static_cast<double>(int64_t{t.Y} - a.Y);
+    const double ratio =
+        static_cast<double>(int64_t{t.X} - a.X) / static_cast<double>(int64_t{t.Y} - a.Y);
     angle = 180 - Round(std::atan(ratio) / M_PI * 180.0);
     if (t.Y < a.Y) angle -= 180;
   }

@@ -28,11 +28,11 @@ struct Picture {
   int width, height;
 };
 inline constexpr Picture kPictures[] = {
-    {"ship.bmp", pf24bit, 40, 10},  // two frames of 20
-    {"star.bmp", pf8bit, 4, 4},
-    {"spark.bmp", pf32bit, 6, 6},
-    {"rock.bmp", pf16bit, 12, 8},
-    {"strip.bmp", pf24bit, 150, 10},
+    {"ship.bmp", pf24bit, 40, 10},    // two frames of 20
+    {"star.bmp", pf8bit, 4, 4},       // palette
+    {"spark.bmp", pf32bit, 6, 6},     // 32 bits
+    {"rock.bmp", pf16bit, 12, 8},     // 5-6-5
+    {"strip.bmp", pf24bit, 150, 10},  // wide: many narrow frames
 };
 
 inline void WritePictures() {
@@ -41,8 +41,8 @@ inline void WritePictures() {
     bitmap.SetSize(p.width, p.height);
     for (int y = 0; y < p.height; ++y) {
       for (int x = 0; x < p.width; ++x) {
-        const TColor colour =
-            x == 0 && y == 0 ? 0 : RGB(static_cast<BYTE>(40 + 5 * x), static_cast<BYTE>(60 + 9 * y), 200);
+        const auto red = static_cast<BYTE>(40 + 5 * x), green = static_cast<BYTE>(60 + 9 * y);
+        const TColor colour = x == 0 && y == 0 ? 0 : RGB(red, green, 200);
         bitmap.Canvas()->SetPixels(x, y, colour);
       }
     }
@@ -92,7 +92,8 @@ inline ReadResult ReadWorld(const std::string& Path, TVorn2dEngine* Engine,
   const size_t boxes = Host.MessageBoxes().size();
   OpenStreamForReading(Path);
   try {
-    result.world = std::make_unique<TVornGameWorld>(Engine, 2, 1, &TVornGameObject::CreateFromStream);
+    result.world =
+        std::make_unique<TVornGameWorld>(Engine, 2, 1, &TVornGameObject::CreateFromStream);
   } catch (const std::exception& e) {
     result.raised = e.what();
     if (result.raised.empty()) result.raised = "an error without a message";
@@ -120,8 +121,8 @@ inline std::string SavedBytes(TVornGameWorld& World, const std::string& Path) {
 // The errors reading a world from outside may end in: a picture that cannot be loaded, or does
 // not make a sprite. Any other error is a fault of the reader.
 inline bool ExpectedRefusal(const std::string& Raised) {
-  for (const char* start : {"TVornSprite ", "Cannot open file ", "Bitmap image is not valid: ",
-                            "Unsupported Pixel Format: "}) {
+  for (const char* start : {"TVornSprite ", "Cannot open file ",
+                            "Bitmap image is not valid: ", "Unsupported Pixel Format: "}) {
     if (Raised.rfind(start, 0) == 0) return true;
   }
   return false;

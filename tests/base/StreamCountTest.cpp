@@ -15,7 +15,7 @@ TEST_F(BaseTest, ACountTheBytesLeftCannotHoldIsReportedAndReadAsNone) {
     int32_t stored;
     int64_t entryBytes;
     int64_t reserved;
-    size_t following;  // bytes after the count
+    size_t following;   // bytes after the count
     std::string error;  // empty: the count is taken
   };
   const Case cases[] = {
@@ -60,8 +60,9 @@ TEST_F(BaseTest, ACountCutShortIsAFailureOfTheStream) {
   int32_t count = -7;
   EXPECT_FALSE(object.ReadCount(count, 1, "sprite"));
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{Prefix("TVornGameWorld") +
-                                              "Read past the end of the stream: 2 of 4 bytes read."});
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{Prefix("TVornGameWorld") +
+                                     "Read past the end of the stream: 2 of 4 bytes read."});
   EXPECT_TRUE(StreamFailed());
 }
 

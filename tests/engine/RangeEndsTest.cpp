@@ -19,8 +19,8 @@ class RangeEndsTest : public SpriteTest {
     world_.Engine = engine_;  // the camera's view is the panel
   }
   TVornGameObject& Add(int32_t x, int32_t y, int32_t speed = 30) {
-    world_.Objects.push_back(std::make_unique<TVornGameObject>(
-        0, x, y, speed, world_.Sprites[0].get(), -1, 0));
+    world_.Objects.push_back(
+        std::make_unique<TVornGameObject>(0, x, y, speed, world_.Sprites[0].get(), -1, 0));
     TVornGameObject& object = *world_.Objects.back();
     object.World = &world_;
     return object;
@@ -34,14 +34,14 @@ TEST_F(RangeEndsTest, AnimationCountsRoundTheFramesForAnyFrameAndAnyElapsedTime)
     int32_t shown;
   };
   const Case cases[] = {
-      {2, 1000, 2},               // 2 + 4 = 6, two rounds off: as before
+      {2, 1000, 2},  // 2 + 4 = 6, two rounds off: as before
       {1, 251, 2},
-      {INT32_MAX, 251, 2},        // one period on from the top of the range
+      {INT32_MAX, 251, 2},  // one period on from the top of the range
       {INT32_MAX - 1, INT32_MAX, 2},
-      {1, INT32_MAX, 1},          // 8589934 periods: whole rounds
+      {1, INT32_MAX, 1},                // 8589934 periods: whole rounds
       {INT32_MIN, 251, INT32_MIN + 1},  // below the first frame: counted on, not round
-      {1, 250, 1},                // not a whole period more
-      {1, INT32_MIN, 1},          // a frame time "ahead" of the clock: nothing elapsed
+      {1, 250, 1},                      // not a whole period more
+      {1, INT32_MIN, 1},                // a frame time "ahead" of the clock: nothing elapsed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frame) + " after " + std::to_string(c.elapsed));

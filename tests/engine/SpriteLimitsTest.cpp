@@ -56,7 +56,8 @@ TEST_F(SpriteTest, FrameCountsAndRotationStepsOutOfRangeMakeNoSprite) {
       {1, 361, prefix + "rotation step 361 is more than 360 degrees"},
       {2, INT32_MAX, prefix + "rotation step 2147483647 is more than 360 degrees"},
       {0, 10, prefix + "frame count 0 and rotation step 10 must both be at least 1"},
-      {INT32_MIN, 10, prefix + "frame count -2147483648 and rotation step 10 must both be at least 1"},
+      {INT32_MIN, 10,
+       prefix + "frame count -2147483648 and rotation step 10 must both be at least 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frames) + " frames, step " + std::to_string(c.step));
@@ -119,9 +120,15 @@ TEST_F(SpriteTest, AnyFrameAtAnyPlaceDrawsOnlyWhatLiesInTheStripAndThePanel) {
   struct Case {
     int32_t x, y, frame;
   };
-  const Case nothing[] = {{0, 0, INT32_MIN},       {0, 0, -1},           {0, 0, INT32_MAX},
-                          {0, 0, 3},               {INT32_MAX, 0, 1},    {INT32_MIN, 0, 1},
-                          {0, INT32_MAX, 1},       {0, INT32_MIN, 1},    {INT32_MIN, INT32_MIN, INT32_MIN},
+  const Case nothing[] = {{0, 0, INT32_MIN},
+                          {0, 0, -1},
+                          {0, 0, INT32_MAX},
+                          {0, 0, 3},
+                          {INT32_MAX, 0, 1},
+                          {INT32_MIN, 0, 1},
+                          {0, INT32_MAX, 1},
+                          {0, INT32_MIN, 1},
+                          {INT32_MIN, INT32_MIN, INT32_MIN},
                           {INT32_MAX, INT32_MAX, INT32_MAX}};
   for (const Case& c : nothing) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " frame " +

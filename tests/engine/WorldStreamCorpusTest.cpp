@@ -73,7 +73,8 @@ struct WorldFields {
 
 std::string WorldRecord(const WorldFields& w) {
   Bytes b;
-  b.Int(2).Int(1).Int(0).Int(w.maxX).Int(w.maxY).Int(w.minX).Int(w.minY).Int(w.cameraX).Int(w.cameraY);
+  b.Int(2).Int(1).Int(0);  // header
+  b.Int(w.maxX).Int(w.maxY).Int(w.minX).Int(w.minY).Int(w.cameraX).Int(w.cameraY);
   b.Int(w.spriteCount == -2 ? static_cast<int32_t>(w.sprites.size()) : w.spriteCount);
   for (const SpriteEntry& s : w.sprites) b.Str(s.name).Int(s.frames).Byte(s.rotatable).Int(s.step);
   b.Int(w.objects).Int(w.backObjects);
@@ -84,7 +85,10 @@ std::string WorldRecord(const WorldFields& w) {
 // The game's kinds of pictures: a turning two-frame ship, a still star, a turning spark and a
 // still rock, in four pixel layouts.
 std::vector<SpriteEntry> GameSprites() {
-  return {{"ship.bmp", 2, 1, 5}, {"star.bmp", 1, 0, 10}, {"spark.bmp", 1, 1, 5}, {"rock.bmp", 1, 0, 10}};
+  return {{"ship.bmp", 2, 1, 5},
+          {"star.bmp", 1, 0, 10},
+          {"spark.bmp", 1, 1, 5},
+          {"rock.bmp", 1, 0, 10}};
 }
 
 const std::string kWorld = "Error in an object of class TVornGameWorld. ";
@@ -102,7 +106,11 @@ struct Seed {
 
 std::vector<Seed> Seeds() {
   return {
-      {"ok-empty-world.bin", [] { return WorldRecord({}); }, {}, "", true,
+      {"ok-empty-world.bin",
+       [] { return WorldRecord({}); },
+       {},
+       "",
+       true,
        [](const TVornGameWorld& w) {
          EXPECT_EQ(w.SpriteCount(), 0);
          EXPECT_EQ(w.ObjectCount() + w.BackCount(), 0);
@@ -138,7 +146,9 @@ std::vector<Seed> Seeds() {
          w.records = {ship, spark, star, rock};
          return WorldRecord(w);
        },
-       {}, "", true,
+       {},
+       "",
+       true,
        [](const TVornGameWorld& w) {
          ASSERT_EQ(w.SpriteCount(), 4);
          ASSERT_EQ(w.ObjectCount(), 2);
@@ -158,8 +168,10 @@ std::vector<Seed> Seeds() {
          w.objects = INT32_MAX;
          return WorldRecord(w);
        },
-       {kWorld + "Wrong object count read: 2147483647, more than the 0 bytes left can hold"}, "",
-       false, [](const TVornGameWorld& w) { EXPECT_EQ(w.ObjectCount(), 0); }},
+       {kWorld + "Wrong object count read: 2147483647, more than the 0 bytes left can hold"},
+       "",
+       false,
+       [](const TVornGameWorld& w) { EXPECT_EQ(w.ObjectCount(), 0); }},
       {"bad-background-count-past-the-objects.bin",
        [] {
          WorldFields w;
@@ -170,7 +182,8 @@ std::vector<Seed> Seeds() {
          return WorldRecord(w);
        },
        {kWorld + "Wrong background object count read: 2, more than the 0 bytes left can hold"},
-       "", false,
+       "",
+       false,
        [](const TVornGameWorld& w) {
          EXPECT_EQ(w.SpriteCount(), 1);
          EXPECT_EQ(w.ObjectCount() + w.BackCount(), 0) << "reading ended at the count";
@@ -182,43 +195,52 @@ std::vector<Seed> Seeds() {
          w.sprites = {{"star.bmp"}};
          return WorldRecord(w);
        },
-       {kWorld + "Wrong sprite count read: 1000000, more than the 31 bytes left can hold"}, "",
-       false, [](const TVornGameWorld& w) { EXPECT_EQ(w.SpriteCount(), 0); }},
+       {kWorld + "Wrong sprite count read: 1000000, more than the 31 bytes left can hold"},
+       "",
+       false,
+       [](const TVornGameWorld& w) { EXPECT_EQ(w.SpriteCount(), 0); }},
       {"bad-negative-count.bin",
        [] {
          WorldFields w;
          w.objects = -1;
          return WorldRecord(w);
        },
-       {kWorld + "Wrong object count read: -1"}, "", false, nullptr},
+       {kWorld + "Wrong object count read: -1"},
+       "",
+       false,
+       nullptr},
       {"bad-frame-count-past-the-width.bin",
        [] {
          WorldFields w;
          w.sprites = {{"ship.bmp", INT32_MAX, 1, 5}};
          return WorldRecord(w);
        },
-       {}, "TVornSprite ship.bmp: frame count 2147483647 is more than the bitmap's width 40"},
+       {},
+       "TVornSprite ship.bmp: frame count 2147483647 is more than the bitmap's width 40"},
       {"bad-million-frames.bin",
        [] {
          WorldFields w;
          w.sprites = {{"strip.bmp", 1000000, 0, 10}};
          return WorldRecord(w);
        },
-       {}, "TVornSprite strip.bmp: frame count 1000000 is more than the bitmap's width 150"},
+       {},
+       "TVornSprite strip.bmp: frame count 1000000 is more than the bitmap's width 150"},
       {"bad-rotation-step.bin",
        [] {
          WorldFields w;
          w.sprites = {{"star.bmp", 1, 1, 361}};
          return WorldRecord(w);
        },
-       {}, "TVornSprite star.bmp: rotation step 361 is more than 360 degrees"},
+       {},
+       "TVornSprite star.bmp: rotation step 361 is more than 360 degrees"},
       {"bad-missing-picture.bin",
        [] {
          WorldFields w;
          w.sprites = {{"none.bmp"}};
          return WorldRecord(w);
        },
-       {}, "Cannot open file none.bmp"},
+       {},
+       "Cannot open file none.bmp"},
       {"bad-sprite-index.bin",
        [] {
          WorldFields w;
@@ -229,14 +251,20 @@ std::vector<Seed> Seeds() {
          w.records = {o};
          return WorldRecord(w);
        },
-       {kObject + "Wrong sprite index read: 3"}, "", false,
+       {kObject + "Wrong sprite index read: 3"},
+       "",
+       false,
        [](const TVornGameWorld& w) {
          ASSERT_EQ(w.ObjectCount(), 1);
          EXPECT_EQ(w.Objects[0]->Sprite, nullptr);
        }},
       {"bad-sprite-entry-cut.bin",
-       [] { return Bytes().Raw(WorldRecord({}).substr(0, 36)).Int(1).Str("ship.bmp").Int(2).str(); },
-       {kWorld + "Read past the end of the stream: 0 of 1 bytes read."}, "", false,
+       [] {
+         return Bytes().Raw(WorldRecord({}).substr(0, 36)).Int(1).Str("ship.bmp").Int(2).str();
+       },
+       {kWorld + "Read past the end of the stream: 0 of 1 bytes read."},
+       "",
+       false,
        [](const TVornGameWorld& w) { EXPECT_EQ(w.SpriteCount(), 0) << "no sprite from zeros"; }},
       {"ok-speed-past-the-range.bin",
        [] {
@@ -252,7 +280,10 @@ std::vector<Seed> Seeds() {
          w.records = {o};
          return WorldRecord(w);
        },
-       {}, "", true, nullptr,
+       {},
+       "",
+       true,
+       nullptr,
        [](const TVornGameWorld& w) {
          ASSERT_EQ(w.ObjectCount(), 1);
          EXPECT_EQ(w.Objects[0]->X, 5000) << "a step past the range ends at the destination";
@@ -276,7 +307,9 @@ std::vector<Seed> Seeds() {
          w.objects = 6;
          return WorldRecord(w);
        },
-       {}, "", false,
+       {},
+       "",
+       false,
        [](const TVornGameWorld& w) {
          ASSERT_EQ(w.ObjectCount(), 6);
          const int32_t read[] = {1, 2, 1, 2, 1, 77};
@@ -318,7 +351,10 @@ std::vector<Seed> Seeds() {
          w.records = {ship, rock};
          return WorldRecord(w);
        },
-       {}, "", false, nullptr,
+       {},
+       "",
+       false,
+       nullptr,
        [](const TVornGameWorld& w) {
          ASSERT_EQ(w.ObjectCount(), 2);
          EXPECT_EQ(w.Objects[0]->X, INT32_MAX);
