@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/DebugReports.h"
@@ -24,6 +25,8 @@ struct UnitState {
   std::unique_ptr<TFileStream> stream;
   std::vector<TBasaltObject*> table;  // size() is the room; not owned
   int32_t count = 0;
+  // Where each object in the table stands, so registering one does not search the table.
+  std::unordered_map<const TBasaltObject*, int32_t> positions;
   std::vector<int32_t> typeNumbers;
   std::vector<std::string> typeNames;
   bool readingEnabled = false;
@@ -42,6 +45,7 @@ void ResetTable(int32_t room) {
   s.table.assign(static_cast<size_t>(room), nullptr);
   if (room == 0) s.table.shrink_to_fit();
   s.count = 0;
+  s.positions.clear();
 }
 
 void ReplaceStream(std::unique_ptr<TFileStream> stream) {
@@ -62,22 +66,22 @@ void ZeroFill(void* Buffer, int32_t Count) {
 TBasaltObject::~TBasaltObject() {
   if (!gStateAlive) return;
   UnitState& s = State();
-  for (int32_t i = 0; i < s.count; ++i) {
-    if (s.table[static_cast<size_t>(i)] == this) s.table[static_cast<size_t>(i)] = nullptr;
-  }
+  const auto found = s.positions.find(this);
+  if (found == s.positions.end()) return;
+  s.table[static_cast<size_t>(found->second)] = nullptr;
+  s.positions.erase(found);
 }
 
 void TBasaltObject::RegisterObject() {
   UnitState& s = State();
-  for (int32_t i = 0; i < s.count; ++i) {
-    if (s.table[static_cast<size_t>(i)] == this) return;
-  }
+  if (s.positions.count(this) != 0) return;
   // ">=" rather than "==": after CloseStream the table has no room at all, and the entry must
   // still land inside it.
   if (s.count >= static_cast<int32_t>(s.table.size()) - 1) {
     s.table.resize(s.table.size() + kTableStep, nullptr);
   }
   s.table[static_cast<size_t>(s.count)] = this;
+  s.positions.emplace(this, s.count);
   Index = s.count;
   ++s.count;
 }
@@ -155,12 +159,8 @@ void TBasaltObject::ReportShortRead(int32_t Got, int32_t Wanted) {
 bool TBasaltObject::TakeText(std::string& Text, int32_t Length) {
   // Memory for no more than the stream still holds: a stored length must not make a short
   // file allocate a megabyte.
-  UnitState& s = State();
-  int64_t left = Length;
-  if (s.stream && s.readingEnabled) {
-    const int64_t position = s.stream->Position();
-    left = position < 0 ? 0 : std::max<int64_t>(s.stream->Size() - position, 0);
-  }
+  const UnitState& s = State();
+  const int64_t left = s.stream && s.readingEnabled ? StreamBytesLeft() : Length;
   if (left >= Length) {
     Text.assign(static_cast<size_t>(Length), '\0');
     return TakeBytes(Text.data(), Length);
@@ -243,6 +243,25 @@ void TBasaltObject::ReadString(std::string& S) {
   if (TakeText(text, length)) S = std::move(text);
 }
 
+bool TBasaltObject::ReadCount(int32_t& Count, int64_t EntryBytes, const std::string& What,
+                              int64_t Reserved) {
+  Count = 0;
+  int32_t count = 0;
+  if (!TakeInteger(count)) return false;
+  const int64_t room = StreamBytesLeft() - std::max<int64_t>(Reserved, 0);
+  if (count < 0) {
+    Error("Wrong " + What + " count read: " + std::to_string(count));
+    return false;
+  }
+  if (static_cast<int64_t>(count) * std::max<int64_t>(EntryBytes, 0) > room) {
+    Error("Wrong " + What + " count read: " + std::to_string(count) + ", more than the " +
+          std::to_string(std::max<int64_t>(room, 0)) + " bytes left can hold");
+    return false;
+  }
+  Count = count;
+  return true;
+}
+
 // --- Unit operations ---------------------------------------------------------------------------
 
 void OpenStream(const std::string& FileName) {
@@ -282,6 +301,18 @@ void FatalError(const std::string& Message) {
 
 bool ReadingEnabled() {
   return State().readingEnabled;
+}
+
+bool StreamFailed() {
+  const UnitState& s = State();
+  return !s.stream || s.transferFailureReported;
+}
+
+int64_t StreamBytesLeft() {
+  const UnitState& s = State();
+  if (!s.stream) return 0;
+  const int64_t position = s.stream->Position();
+  return position < 0 ? 0 : std::max<int64_t>(s.stream->Size() - position, 0);
 }
 
 TFileStream* ObjectStream() {

@@ -55,6 +55,11 @@ class TBasaltObject {
   // A missing tag is reported and reading goes on; a length out of range is reported and nothing
   // more is read for the string. S is empty after any failure.
   void ReadString(std::string& S);
+  // Reads the number of entries that follow, each taking at least EntryBytes of the stream,
+  // after Reserved bytes that other entries need. A count below 0, or one the bytes left cannot
+  // hold, is reported ("Wrong <What> count read: ...") and read as 0. False after any failure:
+  // nothing more should be read then.
+  bool ReadCount(int32_t& Count, int64_t EntryBytes, const std::string& What, int64_t Reserved = 0);
 
   // Typed fields: 4-byte little-endian integers, 1-byte Booleans (0 or 1 written; any non-zero
   // byte reads as true). A failed read yields 0 / false.
@@ -97,6 +102,11 @@ void FatalError(const std::string& Message);
 
 // False at program start; set by the first ReadHeader or by OpenStreamForReading, never cleared.
 bool ReadingEnabled();
+// True when there is no stream, or the open one has run out or refused a write: reading more
+// from it gives only zeros.
+bool StreamFailed();
+// The bytes between the stream's position and its end; 0 without a stream.
+int64_t StreamBytesLeft();
 // The open object stream, or null.
 TFileStream* ObjectStream();
 // The object table: entries in use, and room (grows by 500 when one free entry is left).

@@ -4,6 +4,7 @@
 
 #include "engine/SpriteFrames.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 #include "platform/ddraw/DDErrors.h"
 
 TVorn2dEngine::TVorn2dEngine(TComponent* AOwner) : TPanel(AOwner) {}
@@ -134,7 +135,9 @@ HRESULT TVorn2dEngine::DrawFrame() {
   if (!ColouredBack) (void)FDisplay->Blt(0, 0, FBackSurface.get(), nullptr);
   if (FMap != nullptr) {
     if (FWorld != nullptr) {
-      FMap->Draw(-FWorld->CameraX, -FWorld->CameraY);
+      // A camera at the bottom of the range has no 32-bit negation: the shift is held at the top.
+      FMap->Draw(world_arithmetic::Saturated(-int64_t{FWorld->CameraX}),
+                 world_arithmetic::Saturated(-int64_t{FWorld->CameraY}));
     } else {
       FMap->Draw(0, 0);
     }

@@ -13,6 +13,21 @@ std::bitset<256> FontSet;
 
 namespace {
 
+// Set while the registry exists (its destruction comes first), so a font freed at process exit
+// after the registry does not touch it.
+bool gRegistryAlive = false;
+struct RegistryLifetime {
+  RegistryLifetime() { gRegistryAlive = true; }
+  ~RegistryLifetime() { gRegistryAlive = false; }
+} gRegistryLifetime;
+
+// A font freed while registered leaves its slot empty: the slot and its number stay, the next
+// start builds no strip for it, and lookups of it fail.
+void ForgetFont(TFont* Font) {
+  if (!gRegistryAlive) return;
+  std::replace(FontList.begin(), FontList.end(), Font, static_cast<TFont*>(nullptr));
+}
+
 bool InFontSet(int32_t Id) {
   return Id >= 0 && Id < static_cast<int32_t>(FontSet.size()) &&
          FontSet.test(static_cast<size_t>(Id));
@@ -21,6 +36,7 @@ bool InFontSet(int32_t Id) {
 }  // namespace
 
 void RegisterFont(int32_t Id, TFont* Font) {
+  if (Font != nullptr) Font->FreeNotification(ForgetFont);
   FontList.push_back(Font);
   FontIds.push_back(Id);
   if (Id >= 0 && Id < static_cast<int32_t>(FontSet.size())) FontSet.set(static_cast<size_t>(Id));
@@ -28,12 +44,13 @@ void RegisterFont(int32_t Id, TFont* Font) {
 
 int32_t FontSlot(int32_t Id, const TVorn2dEngine& Engine) {
   if (InFontSet(Id)) {
-    const auto found = std::find(FontIds.begin(), FontIds.end(), Id);
-    const auto slot = static_cast<size_t>(found - FontIds.begin());
-    // No strip: registered after the engine started, or its start failed before building it.
-    if (found != FontIds.end() && slot < Engine.FFontSurfaces.size() &&
-        Engine.FFontSurfaces[slot] != nullptr) {
-      return static_cast<int32_t>(slot);
+    // A slot without a strip is passed over: registered after the engine started, its font
+    // freed before the start, or the start failed before building it.
+    for (size_t slot = 0; slot < FontIds.size(); ++slot) {
+      if (FontIds[slot] == Id && slot < Engine.FFontSurfaces.size() &&
+          Engine.FFontSurfaces[slot] != nullptr) {
+        return static_cast<int32_t>(slot);
+      }
     }
   }
   TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
@@ -58,6 +75,7 @@ void TVorn2dEngine::BuildFonts() {
   FFontPositions.assign(count, TFontPos());
   FFontHeights.assign(count, 0);
   for (size_t slot = 0; slot < count; ++slot) {
+    if (FontList[slot] == nullptr) continue;  // its font was freed: no strip
     BuildFontStrip(FontList[slot], FFontSurfaces[slot], FFontWidths[slot], FFontPositions[slot],
                    FFontHeights[slot]);
   }

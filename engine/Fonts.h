@@ -19,17 +19,20 @@ inline constexpr int32_t kGlyphCount = 224;
 // Key-coloured columns after each glyph in a strip.
 inline constexpr int32_t kGlyphGap = 4;
 
-// The registry, by slot (registration order). The fonts are owned elsewhere; FontList and
-// FontIds always have the same length; FontSet holds the registered numbers within 0..255.
+// The registry, by slot (registration order). The fonts are owned elsewhere; a font freed after
+// its registration leaves a null in its slot. FontList and FontIds always have the same length;
+// FontSet holds the registered numbers within 0..255.
 extern std::vector<TFont*> FontList;
 extern std::vector<int32_t> FontIds;
 extern std::bitset<256> FontSet;
 
-// Appends a slot, even for a number already registered (lookups find the first).
+// Appends a slot, even for a number already registered (lookups find the first), and asks the
+// font to say when it is freed.
 void RegisterFont(int32_t Id, TFont* Font);
-// The lowest slot registered under Id. Raises "Unknown Font" with Id as the code when Id is not
-// in FontSet, and also when that slot has no strip in Engine (the font was registered after the
-// engine started), so no caller indexes past the engine's glyph arrays.
+// The lowest slot registered under Id that has a strip in Engine. Raises "Unknown Font" with Id
+// as the code when Id is not in FontSet or no such slot has a strip (the font was registered
+// after the engine started, or freed before it), so no caller indexes past the engine's glyph
+// arrays.
 int32_t FontSlot(int32_t Id, const TVorn2dEngine& Engine);
 // The unit's initialisation: no fonts, no numbers.
 void EmptyFontRegistry();

@@ -11,10 +11,15 @@
 #include "engine/EngineClasses.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 
 namespace {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+using world_arithmetic::Round;
+using world_arithmetic::Saturated;
+using world_arithmetic::SquaredLength;
+using world_arithmetic::TickDifference;
+using world_arithmetic::TickSum;
 
 void WriteInt(TBasaltObject& o, int32_t v) { o.WriteBuf(&v, 4); }
 void WriteBool(TBasaltObject& o, bool v) {
@@ -32,13 +37,11 @@ bool ReadBool(TBasaltObject& o) {
   return b != 0;
 }
 
-// Stored times and the clock they are relative to are system-timer ticks, which wrap: sums and
-// differences of them wrap too instead of overflowing.
-int32_t TickSum(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t TickDifference(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+// A frame number brought into 1..Count, counting round the frames as the animation does.
+int32_t FrameWithin(int64_t frame, int32_t count) {
+  if (count < 1) return Saturated(frame);
+  const int64_t offset = (frame - 1) % count;
+  return static_cast<int32_t>((offset < 0 ? offset + count : offset) + 1);
 }
 
 }  // namespace
@@ -90,6 +93,8 @@ TVornGameObject::TVornGameObject(int32_t ATypeId, TVornGameWorld* AWorld) {
   ExpiryTime = expiry > 0 ? static_cast<int32_t>(std::min<int64_t>(
                                 int64_t{expiry} + now, std::numeric_limits<int32_t>::max()))
                           : expiry;
+  // Stored times and the clock they are relative to are system-timer ticks, which wrap: sums and
+  // differences of them wrap too instead of overflowing.
   FrameTime = TickSum(ReadInt(*this), now);
   FireTime = TickSum(ReadInt(*this), now);
   const int32_t spriteIndex = ReadInt(*this);
@@ -101,6 +106,8 @@ TVornGameObject::TVornGameObject(int32_t ATypeId, TVornGameWorld* AWorld) {
     return;
   }
   TVornSprite* shared = World->Sprites[static_cast<size_t>(spriteIndex)].get();
+  // A stored frame the sprite does not have names one it has, counted round its frames.
+  Frame = FrameWithin(Frame, shared->FFrameCount);
   if (shared->FRotatable) {
     // A rotatable sprite's object turns its own copy, as when it was made.
     FOwnSprite = TVornSprite::CreateCopy(*shared);
@@ -162,8 +169,8 @@ void TVornGameObject::SetDestination(int32_t AX, int32_t AY) {
 
 void TVornGameObject::MoveForward(int32_t Distance) {
   const size_t h = static_cast<size_t>(std::clamp(Heading, 0, 360));
-  SetDestination(X + Round(Distance * static_cast<double>(SinTable[h])),
-                 Y - Round(Distance * static_cast<double>(CosTable[h])));
+  SetDestination(Saturated(int64_t{X} + Round(Distance * static_cast<double>(SinTable[h]))),
+                 Saturated(int64_t{Y} - Round(Distance * static_cast<double>(CosTable[h]))));
 }
 
 void TVornGameObject::Stop() {
@@ -174,17 +181,18 @@ void TVornGameObject::Stop() {
 
 void TVornGameObject::AnimateAndDraw(uint32_t Now) {
   if (Sprite == nullptr) return;  // nothing to show
-  const int32_t elapsed = static_cast<int32_t>(Now) - FrameTime;
+  const int32_t elapsed = TickDifference(static_cast<int32_t>(Now), FrameTime);
   const int32_t period = Sprite->FPeriod;
   if (period > 0 && elapsed > period) {
-    Frame += elapsed / period;
-    if (Sprite->FFrameCount > 0) {
-      while (Frame > Sprite->FFrameCount) Frame -= Sprite->FFrameCount;
-    }
+    // Taking whole rounds of the frames off at once is what subtracting the frame count until
+    // the number fits does, for any number of elapsed periods.
+    const int64_t frame = int64_t{Frame} + elapsed / period;
+    Frame =
+        frame > Sprite->FFrameCount ? FrameWithin(frame, Sprite->FFrameCount) : Saturated(frame);
     FrameTime = static_cast<int32_t>(Now);
   }
   const TVornMap* map = World != nullptr ? World->Map : nullptr;
-  int32_t sx, sy;
+  int64_t sx, sy;
   if (map != nullptr && map->IsTileMap()) {
     // X and Y are column and row: the sprite stands centred on its cell, its bottom edge on the
     // top of the cell below. An object off the map's cells is not shown.
@@ -193,13 +201,14 @@ void TVornGameObject::AnimateAndDraw(uint32_t Now) {
         !map->TileAnchor(X, Y + 1, tileX, tileY)) {
       return;
     }
-    sx = tileX + map->TileSpan() / 2 - Sprite->FFrameWidth / 2 - World->CameraX;
-    sy = tileY - Sprite->FHeight - World->CameraY;
+    sx = int64_t{tileX} + map->TileSpan() / 2 - Sprite->FFrameWidth / 2 - World->CameraX;
+    sy = int64_t{tileY} - Sprite->FHeight - World->CameraY;
   } else {
-    sx = X - (World != nullptr ? World->CameraX : 0);
-    sy = Y - (World != nullptr ? World->CameraY : 0);
+    sx = int64_t{X} - (World != nullptr ? World->CameraX : 0);
+    sy = int64_t{Y} - (World != nullptr ? World->CameraY : 0);
   }
-  Sprite->Draw(sx, sy, Frame);
+  // A place beyond the 32-bit range is off the panel, and so is the end of the range.
+  Sprite->Draw(Saturated(sx), Saturated(sy), Frame);
 }
 
 namespace {
@@ -255,8 +264,9 @@ void TVornGameObject::HitKind(int32_t AKind, int32_t SelfDamage, int32_t OtherDa
   // would test, in the same order.
   for (TVornGameObject* other : World->ObjectsOfKind(AKind)) {
     if (other->Kind == AKind && Collides(other)) {
-      other->Health -= OtherDamage;
-      Health -= SelfDamage;
+      // Hit points end at the bottom of the range rather than wrap to the top.
+      other->Health = Saturated(int64_t{other->Health} - OtherDamage);
+      Health = Saturated(int64_t{Health} - SelfDamage);
     }
   }
 }
@@ -269,5 +279,5 @@ int32_t TVornGameObject::DistanceTo(const TVornGameObject* Other) const {
     return 0;
   }
   const int64_t dx = static_cast<int64_t>(Other->X) - X, dy = static_cast<int64_t>(Other->Y) - Y;
-  return Round(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+  return Round(std::sqrt(SquaredLength<double>(dx, dy)));
 }

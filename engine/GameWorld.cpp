@@ -9,16 +9,14 @@
 #include "engine/Tables.h"
 #include "engine/TextSurface.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 
 namespace {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-int32_t Normalised(int32_t angle) {
-  while (angle >= 360) angle -= 360;
-  while (angle < 0) angle += 360;
-  return angle;
-}
+using world_arithmetic::NormalisedAngle;
+using world_arithmetic::Round;
+using world_arithmetic::Saturated;
+using world_arithmetic::SquaredLength;
 
 bool Expired(const TVornGameObject& o, uint32_t now) {
   return o.ExpiryTime != 0 && o.ExpiryTime <= static_cast<int32_t>(now);
@@ -46,9 +44,11 @@ TVornGameWorld::TVornGameWorld(TVorn2dEngine* AEngine, int32_t ATypeId, int32_t 
   ReadInteger(MinY);
   ReadInteger(CameraX);
   ReadInteger(CameraY);
+  // Counts come from outside: each must fit in what the stream still holds, and reading stops
+  // once the stream has run out.
   int32_t sprites = 0;
-  ReadInteger(sprites);
-  for (int32_t i = 0; i < sprites && ObjectStream() != nullptr; ++i) {
+  if (!ReadCount(sprites, kSpriteEntryBytes, "sprite")) return;
+  for (int32_t i = 0; i < sprites && !StreamFailed(); ++i) {
     std::string fileName;
     int32_t frameCount = 0, angleStep = 0;
     bool rotatable = false;
@@ -56,16 +56,19 @@ TVornGameWorld::TVornGameWorld(TVorn2dEngine* AEngine, int32_t ATypeId, int32_t 
     ReadInteger(frameCount);
     ReadBoolean(rotatable);
     ReadInteger(angleStep);
+    if (StreamFailed()) return;
     AddSprite(fileName, frameCount, rotatable, angleStep);
   }
   int32_t objects = 0, backObjects = 0;
-  ReadInteger(objects);
-  ReadInteger(backObjects);
-  // Counts come from outside: grow with what is really read instead of trusting them up front.
-  for (int32_t i = 0; i < objects && ObjectStream() != nullptr; ++i) {
+  if (!ReadCount(objects, TVornGameObject::kRecordSize, "object", 4)) return;
+  if (!ReadCount(backObjects, TVornGameObject::kRecordSize, "background object",
+                 int64_t{objects} * TVornGameObject::kRecordSize)) {
+    return;
+  }
+  for (int32_t i = 0; i < objects && !StreamFailed(); ++i) {
     Objects.push_back(ObjectClass(ObjectTypeId, this));
   }
-  for (int32_t i = 0; i < backObjects && ObjectStream() != nullptr; ++i) {
+  for (int32_t i = 0; i < backObjects && !StreamFailed(); ++i) {
     BackObjects.push_back(ObjectClass(ObjectTypeId, this));
   }
 }
@@ -191,8 +194,12 @@ void TVornGameWorld::ShiftTimes(uint32_t Delta) {
   const int32_t delta = static_cast<int32_t>(Delta);
   for (auto* layer : {&BackObjects, &Objects}) {
     for (const auto& object : *layer) {
-      if (object->ExpiryTime > 0) object->ExpiryTime += delta;
-      object->FireTime += delta;
+      // A lifetime ends no later than the clock's range allows, as when it was read; the fire
+      // time is a timer tick and wraps with it.
+      if (object->ExpiryTime > 0) {
+        object->ExpiryTime = Saturated(int64_t{object->ExpiryTime} + delta);
+      }
+      object->FireTime = world_arithmetic::TickSum(object->FireTime, delta);
     }
   }
   LastTime += Delta;
@@ -207,8 +214,9 @@ void TVornGameWorld::MoveForward(int32_t AIndex, int32_t Distance) {
   if (AIndex < 0 || AIndex >= ObjectCount()) return;
   const TVornGameObject& o = *Objects[static_cast<size_t>(AIndex)];
   const size_t h = static_cast<size_t>(std::clamp(o.Heading, 0, 360));
-  SetDestination(AIndex, o.X + Round(Distance * static_cast<double>(SinTable[h])),
-                 o.Y - Round(Distance * static_cast<double>(CosTable[h])));
+  SetDestination(AIndex,
+                 Saturated(int64_t{o.X} + Round(Distance * static_cast<double>(SinTable[h]))),
+                 Saturated(int64_t{o.Y} - Round(Distance * static_cast<double>(CosTable[h]))));
 }
 
 void TVornGameWorld::JumpToDestination(int32_t AIndex) {
@@ -220,7 +228,7 @@ void TVornGameWorld::JumpToDestination(int32_t AIndex) {
 }
 
 void TVornGameWorld::ApplyHeading(TVornGameObject& O, bool Halt) {
-  O.Heading = Normalised(O.Heading);
+  O.Heading = NormalisedAngle(O.Heading);
   if (O.Sprite != nullptr) O.Sprite->Rotate(O.Heading);
   if (O.Arrived) return;
   if (Halt) {
@@ -228,13 +236,13 @@ void TVornGameWorld::ApplyHeading(TVornGameObject& O, bool Halt) {
     return;
   }
   const int64_t dx = static_cast<int64_t>(O.DestX) - O.X, dy = static_cast<int64_t>(O.DestY) - O.Y;
-  O.MoveForward(Round(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
+  O.MoveForward(Round(std::sqrt(SquaredLength<double>(dx, dy))));
 }
 
 void TVornGameWorld::Turn(int32_t AIndex, int32_t Delta, bool Halt) {
   if (AIndex < 0 || AIndex >= ObjectCount()) return;
   TVornGameObject& o = *Objects[static_cast<size_t>(AIndex)];
-  o.Heading += Delta;
+  o.Heading = NormalisedAngle(int64_t{o.Heading} + Delta);
   ApplyHeading(o, Halt);
 }
 
@@ -254,11 +262,12 @@ void TVornGameWorld::TurnTowards(int32_t AIndex, int32_t Target) {
   if (a.Y == t.Y) {
     angle = t.X >= a.X ? 90 : 270;
   } else {
-    const double ratio = static_cast<double>(t.X - a.X) / static_cast<double>(t.Y - a.Y);
+    const double ratio =
+        static_cast<double>(int64_t{t.X} - a.X) / static_cast<double>(int64_t{t.Y} - a.Y);
     angle = 180 - Round(std::atan(ratio) / M_PI * 180.0);
     if (t.Y < a.Y) angle -= 180;
   }
-  SetHeading(AIndex, Normalised(angle), false);
+  SetHeading(AIndex, NormalisedAngle(angle), false);
 }
 
 bool TVornGameWorld::UpdateFrame(uint32_t Now) {
@@ -290,11 +299,13 @@ bool TVornGameWorld::UpdateFrame(uint32_t Now) {
     if (!o.Arrived) {
       const float step = static_cast<float>(static_cast<int64_t>(Now - LastTime) * o.Speed) / 100.0f;
       const int64_t dx = static_cast<int64_t>(o.DestX) - o.X, dy = static_cast<int64_t>(o.DestY) - o.Y;
-      const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      const float distance = std::sqrt(SquaredLength<float>(dx, dy));
       if (distance == 0.0f) {
         // Standing on the destination without having arrived: it has arrived.
         o.Arrived = true;
       } else {
+        // A step that would leave the 32-bit range passes the destination anyway, and is capped
+        // there like any other.
         const float ux = static_cast<float>(dx) / distance, uy = static_cast<float>(dy) / distance;
         const int32_t nx = Round(static_cast<float>(o.X) + ux * step);
         const int32_t ny = Round(static_cast<float>(o.Y) + uy * step);
@@ -304,13 +315,18 @@ bool TVornGameWorld::UpdateFrame(uint32_t Now) {
     }
     o.Arrived = o.Arrived || (o.X == o.DestX && o.Y == o.DestY);
     if (o.FollowCamera) {
-      const int32_t m = CameraMargin;
-      const int32_t sw = o.Sprite != nullptr ? o.Sprite->FWidth : 0;
-      const int32_t sh = o.Sprite != nullptr ? o.Sprite->FHeight : 0;
-      if (CameraX + m > o.X) CameraX = std::max(MinX, o.X - m);
-      if (CameraY + m > o.Y) CameraY = std::max(MinY, o.Y - m);
-      if (CameraX + viewWidth - sw - m < o.X) CameraX = std::min(MaxX - viewWidth, o.X + m + sw - viewWidth);
-      if (CameraY + viewHeight - sh - m < o.Y) CameraY = std::min(MaxY - viewHeight, o.Y + m + sh - viewHeight);
+      // In 64 bits: a stored camera or position near the ends of the range must not overflow.
+      const int64_t m = CameraMargin, x = o.X, y = o.Y;
+      const int64_t sw = o.Sprite != nullptr ? o.Sprite->FWidth : 0;
+      const int64_t sh = o.Sprite != nullptr ? o.Sprite->FHeight : 0;
+      if (CameraX + m > x) CameraX = Saturated(std::max<int64_t>(MinX, x - m));
+      if (CameraY + m > y) CameraY = Saturated(std::max<int64_t>(MinY, y - m));
+      if (int64_t{CameraX} + viewWidth - sw - m < x) {
+        CameraX = Saturated(std::min<int64_t>(int64_t{MaxX} - viewWidth, x + m + sw - viewWidth));
+      }
+      if (int64_t{CameraY} + viewHeight - sh - m < y) {
+        CameraY = Saturated(std::min<int64_t>(int64_t{MaxY} - viewHeight, y + m + sh - viewHeight));
+      }
     }
   }
 

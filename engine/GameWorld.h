@@ -20,10 +20,15 @@ class TVornGameWorld : public TBasaltObject {
  public:
   static constexpr int32_t kTypeId = 2;
   static constexpr int32_t CameraMargin = 75;
+  // The least a sprite entry of the world record takes: an empty name, the frame count, the
+  // rotatable flag and the angle step.
+  static constexpr int32_t kSpriteEntryBytes = 6 + 4 + 1 + 4;
 
   TVornGameWorld(uint32_t Time, TVorn2dEngine* Engine, int32_t MinX, int32_t MinY, int32_t MaxX,
                  int32_t MaxY);
-  // Reads a world from the object stream, its objects through ObjectClass.
+  // Reads a world from the object stream, its objects through ObjectClass (each record takes at
+  // least an object's 82 bytes). A count the rest of the stream cannot hold is reported and ends
+  // the reading there, as does a stream that runs out.
   TVornGameWorld(TVorn2dEngine* Engine, int32_t TypeId, int32_t ObjectTypeId,
                  TVornGameObjectClass ObjectClass);
   ~TVornGameWorld() override;

@@ -31,6 +31,17 @@ TBitmapRotator RotatorFor(TPixelFormat format) {
 
 }  // namespace
 
+int64_t SpriteWorkingBytes(int32_t Width, int32_t Height, int32_t FrameCount, bool Rotatable) {
+  if (Width <= 0 || Height <= 0 || FrameCount <= 0) return 0;
+  constexpr int64_t kPixelBytes = 4, kFrameBitmapBytes = 4096;
+  const int64_t frameWidth = Width / FrameCount;
+  const int64_t frames = FrameCount * (frameWidth * Height * kPixelBytes + kFrameBitmapBytes);
+  const int64_t strip = int64_t{Width} * Height * kPixelBytes;
+  const int64_t mask = frameWidth * Height + 8 + (frameWidth + 63) / 64 * 8 * Height;
+  // A rotatable sprite renders its turns into a second set of frames and a second strip.
+  return (frames + strip) * (Rotatable ? 2 : 1) + mask;
+}
+
 TVornSprite::TVornSprite(const std::string& FileName, TVorn2dEngine* Engine, int32_t FrameCount,
                          bool Rotatable, int32_t RotationStep) {
   if (FrameCount < 1 || RotationStep < 1) {
@@ -38,22 +49,46 @@ TVornSprite::TVornSprite(const std::string& FileName, TVorn2dEngine* Engine, int
                                 std::to_string(FrameCount) + " and rotation step " +
                                 std::to_string(RotationStep) + " must both be at least 1");
   }
+  if (RotationStep > 360) {
+    throw std::invalid_argument("TVornSprite " + FileName + ": rotation step " +
+                                std::to_string(RotationStep) + " is more than 360 degrees");
+  }
   FEngine = Engine;
   FFileName = FileName;
   FFrameCount = FrameCount;
   FPeriod = 250;
   TBitmap loaded;
   loaded.LoadFromFile(FileName);
+  // What the file holds must make frames at least a pixel wide, within what a sprite may take.
+  if (FrameCount > loaded.Width()) {
+    throw std::invalid_argument("TVornSprite " + FileName + ": frame count " +
+                                std::to_string(FrameCount) + " is more than the bitmap's width " +
+                                std::to_string(loaded.Width()));
+  }
+  const int64_t needed = SpriteWorkingBytes(loaded.Width(), loaded.Height(), FrameCount, Rotatable);
+  if (needed > kSpriteMemoryBudget) {
+    constexpr int64_t kMiB = int64_t{1} << 20;
+    throw std::invalid_argument(
+        "TVornSprite " + FileName + ": " + std::to_string(loaded.Width()) + " x " +
+        std::to_string(loaded.Height()) + " pixels in " + std::to_string(FrameCount) +
+        (FrameCount == 1 ? " frame" : " frames") + " need " +
+        std::to_string((needed + kMiB - 1) / kMiB) + " MiB, more than the " +
+        std::to_string(kSpriteMemoryBudget / kMiB) + " MiB a sprite may take");
+  }
   FColorKey = loaded.Canvas()->Pixels(0, 0);
   FWidth = loaded.Width();
   FHeight = FFrameHeight = loaded.Height();
   FFrameWidth = FWidth / FFrameCount;
+  // Each frame keeps the file's layout and palette, so that an 8-bit rotation, which copies
+  // palette indices, gives them the colours they have in the file. They come from a one-pixel
+  // bitmap of that layout, so no frame copies the whole strip on its way.
+  TBitmap layout;
+  layout.Assign(loaded);
+  layout.SetSize(1, 1);
   std::vector<std::unique_ptr<TBitmap>> frames;
   for (int n = 0; n < FFrameCount; ++n) {
-    // Each frame keeps the file's layout and palette, so that an 8-bit rotation, which copies
-    // palette indices, gives them the colours they have in the file.
     auto frame = std::make_unique<TBitmap>();
-    frame->Assign(loaded);
+    frame->Assign(layout);
     frame->Canvas()->Brush()->Color = FColorKey;
     frame->SetSize(FFrameWidth, FHeight);
     CopyColumns(*frame, loaded, n * FFrameWidth, FFrameWidth, FHeight);
@@ -117,21 +152,30 @@ TVornSprite::~TVornSprite() {
 }
 
 void TVornSprite::Draw(int32_t X, int32_t Y, int32_t Frame) {
-  const int pw = FEngine->Width(), ph = FEngine->Height();
-  if (X + FFrameWidth <= 0 || Y + FHeight <= 0 || X >= pw || Y >= ph) return;
-  RECT r{(Frame - 1) * FFrameWidth, 0, Frame * FFrameWidth, FHeight};
-  if (X < 0) {
-    r.left += -X;
-    X = 0;
+  // In 64 bits, so that any place and any frame number give an answer rather than an overflow.
+  const int64_t pw = FEngine->Width(), ph = FEngine->Height();
+  int64_t x = X, y = Y;
+  if (x + FFrameWidth <= 0 || y + FHeight <= 0 || x >= pw || y >= ph) return;
+  // A frame whose columns lie outside the strip (frame 0 and below, or past the strip's end)
+  // has nothing to draw, as the display would find.
+  const int64_t left = (int64_t{Frame} - 1) * FFrameWidth;
+  if (left >= FWidth || left + FFrameWidth <= 0) return;
+  int64_t rl = left, rt = 0, rr = left + FFrameWidth, rb = FHeight;
+  if (x < 0) {
+    rl += -x;
+    x = 0;
   }
-  if (Y < 0) {
-    r.top += -Y;
-    Y = 0;
+  if (y < 0) {
+    rt += -y;
+    y = 0;
   }
-  if (X + (r.right - r.left) > pw) r.right -= X + (r.right - r.left) - pw;
-  if (Y + (r.bottom - r.top) > ph) r.bottom -= Y + (r.bottom - r.top) - ph;
-  if (r.left >= r.right || r.top >= r.bottom) return;
-  const HRESULT hr = FEngine->FDisplay->Blt(X, Y, FSurface.get(), &r);
+  if (x + (rr - rl) > pw) rr -= x + (rr - rl) - pw;
+  if (y + (rb - rt) > ph) rb -= y + (rb - rt) - ph;
+  if (rl >= rr || rt >= rb) return;
+  const RECT r{static_cast<LONG>(rl), static_cast<LONG>(rt), static_cast<LONG>(rr),
+               static_cast<LONG>(rb)};
+  const HRESULT hr =
+      FEngine->FDisplay->Blt(static_cast<int>(x), static_cast<int>(y), FSurface.get(), &r);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
 }
 

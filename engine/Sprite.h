@@ -17,10 +17,18 @@
 
 class TVorn2dEngine;
 
+// The most working memory one sprite may take (64 MiB), as SpriteWorkingBytes counts it.
+inline constexpr int64_t kSpriteMemoryBudget = int64_t{64} << 20;
+// What a sprite of a Width x Height strip in FrameCount frames keeps: its frames as loaded and
+// the strip's surface (and for a rotatable sprite the frames and strip its turns are rendered
+// into) at 4 bytes a pixel, 4 KiB more for each frame's own bitmap, and the mask.
+int64_t SpriteWorkingBytes(int32_t Width, int32_t Height, int32_t FrameCount, bool Rotatable);
+
 class TVornSprite : public TObject {
  public:
-  // Loads the strip. FrameCount and RotationStep must be at least 1; a failure raises and no
-  // sprite is made.
+  // Loads the strip. FrameCount must be 1 to the bitmap's width and RotationStep 1 to 360, and
+  // the sprite must fit in kSpriteMemoryBudget; otherwise std::invalid_argument names the file.
+  // A failure raises and no sprite is made.
   TVornSprite(const std::string& FileName, TVorn2dEngine* Engine, int32_t FrameCount,
               bool Rotatable, int32_t RotationStep);
   // A private copy for one object: its picture is empty until the first Rotate.

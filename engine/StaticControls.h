@@ -24,8 +24,10 @@ class TVornStatic : public TImage {
   virtual void Draw();
 
   // --- Published properties (Transparent is the image control's) ---
+  // None declares a default: a control made in code starts with all of them 0 or False, and the
+  // form sets what it needs.
   // Drawn by the world and hit by the mouse only while True.
-  bool IsVisible = true;
+  bool IsVisible = false;
   // The colour key; when Transparent, replaced at surface creation by the picture's top-left
   // colour.
   TColor TransColor = 0;

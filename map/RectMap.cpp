@@ -6,6 +6,7 @@
 
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 #include "map/MapRounding.h"
 #include "map/Vorn2dMap.h"
 
@@ -163,7 +164,10 @@ void TVornRectMap::Draw(int32_t DX, int32_t DY) {
   for (int32_t row = 1; row <= SizeY - 1; ++row) {
     for (int32_t col = 1; col <= SizeX; ++col) {
       TVornTile* tile = GetTile(col, row);
-      if (tile != nullptr) tile->Draw(GetTileX(col, row + 1) + DX, GetTileY(col, row) + DY);
+      if (tile == nullptr) continue;
+      // A shift from a camera far out puts the tile off the panel, not past the 32-bit range.
+      tile->Draw(world_arithmetic::Saturated(int64_t{GetTileX(col, row + 1)} + DX),
+                 world_arithmetic::Saturated(int64_t{GetTileY(col, row)} + DY));
     }
   }
 }

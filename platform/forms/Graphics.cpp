@@ -34,7 +34,15 @@ COLORREF ColorToRGB(TColor Color) {
 TFont::TFont() = default;
 
 TFont::~TFont() {
+  for (const TFreeNotify notify : FFreeNotifies) notify(this);
   if (FHandle != nullptr) DeleteObject(FHandle);
+}
+
+void TFont::FreeNotification(TFreeNotify Notify) {
+  if (Notify == nullptr) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), Notify) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(Notify);
+  }
 }
 
 int TFont::Size() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/Classes.h"
 #include "platform/gdi/Gdi.h"
@@ -58,11 +59,16 @@ class TFont : public TObject {
   HFONT Handle();
   // True when Handle() would hand out the font it already has.
   bool HandleValid() const;
+  // Notify is called with the font as it is destroyed, so that whoever keeps a plain reference
+  // to it can let go. Asking again with the same function does nothing.
+  using TFreeNotify = void (*)(TFont* Font);
+  void FreeNotification(TFreeNotify Notify);
 
  private:
   LOGFONTA Describe() const;
   HFONT FHandle = nullptr;
   LOGFONTA FHandleFor;
+  std::vector<TFreeNotify> FFreeNotifies;
 };
 
 enum class TBrushStyle { bsSolid, bsClear };

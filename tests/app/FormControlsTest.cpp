@@ -36,6 +36,22 @@ class FormControlsTest : public GameTest {
     Form1->Show();
     app_->ProcessMessages();
   }
+  // The letters of "Korvane" in FLB's colour inside the title's box, and that colour nowhere
+  // else.
+  void ExpectTitleInLabelsFont() {
+    ShowForm();
+    Frame();
+    const uint32_t blue = Rgb(Form1->FLB->Font()->Color);
+    int inTitle = 0, elsewhere = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        const bool title = x >= 224 && x < 224 + 329 && y >= 8 && y < 8 + 65;
+        (title ? inTitle : elsewhere) += Shown(x, y) == blue;
+      }
+    }
+    EXPECT_GT(inTitle, 100) << "the letters of \"Korvane\"";
+    EXPECT_EQ(elsewhere, 0);
+  }
 };
 
 TEST_F(FormControlsTest, DesignValues) {
@@ -131,18 +147,26 @@ TEST_F(FormControlsTest, ThePauseButtonPausesAndResumes) {
 // The title is drawn from glyph font 0, which the form built from FLB's font (light blue).
 TEST_F(FormControlsTest, TheTitleIsDrawnInTheHiddenLabelsFont) {
   StartGame();
-  ShowForm();
-  Frame();
-  const uint32_t blue = Rgb(Form1->FLB->Font()->Color);
-  int inTitle = 0, elsewhere = 0;
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 800; ++x) {
-      const bool title = x >= 224 && x < 224 + 329 && y >= 8 && y < 8 + 65;
-      (title ? inTitle : elsewhere) += Shown(x, y) == blue;
-    }
-  }
-  EXPECT_GT(inTitle, 100) << "the letters of \"Korvane\"";
-  EXPECT_EQ(elsewhere, 0);
+  ExpectTitleInLabelsFont();
+}
+
+// A second form in the same process, the engine unit not started again: the first form's FLB
+// font was freed with it, so its slot has no strip, and the new form's title comes from the
+// font the new form registered.
+TEST_F(FormControlsTest, AFormMadeAgainAfterTheFirstWasDestroyedDrawsItsTitle) {
+  StartGame();
+  EndGame();
+  ASSERT_EQ(FontList.size(), 1u);
+  EXPECT_EQ(FontList[0], nullptr) << "the freed font is forgotten";
+  app_ = std::make_unique<TApplication>();
+  SetRandomizeSeed(kSeed);
+  StartGame();
+  ASSERT_EQ(FontList.size(), 2u);
+  EXPECT_EQ(FontList[1], Form1->FLB->Font());
+  EXPECT_EQ(Engine().FFontSurfaces[0], nullptr) << "no strip from freed memory";
+  EXPECT_EQ(FontSlot(0, Engine()), 1);
+  EXPECT_TRUE(host().MessageBoxes().empty());
+  ExpectTitleInLabelsFont();
 }
 
 }  // namespace

@@ -286,6 +286,35 @@ TEST_F(FontTest, FontsWithoutAStripAreUnknown) {
   EXPECT_EQ(FontSlot(0, *engine_), 0) << "the first registration still has its strip";
 }
 
+// A font freed after its registration is forgotten: its slot and number stay, the next start
+// builds no strip for it, and a lookup finds another slot of its number or fails.
+TEST_F(FontTest, AFontFreedAfterRegistrationLeavesAnEmptySlot) {
+  auto freed = std::make_unique<TFont>();
+  freed->Assign(*MakeFont(kFonts[0]));
+  RegisterFont(0, freed.get());
+  RegisterFont(5, freed.get());
+  RegisterFont(0, MakeFont(kFonts[1]));
+  TFont* kept = MakeFont(kFonts[2]);
+  RegisterFont(9, kept);
+  freed.reset();
+  EXPECT_EQ(FontList, (std::vector<TFont*>{nullptr, nullptr, fonts_[1].get(), kept}));
+  EXPECT_EQ(FontIds, (std::vector<int32_t>{0, 5, 0, 9}));
+  EXPECT_EQ(FontSet.count(), 3u);
+  Start();
+  ASSERT_EQ(engine_->FFontSurfaces.size(), 4u);
+  EXPECT_EQ(engine_->FFontSurfaces[0], nullptr);
+  EXPECT_EQ(engine_->FFontSurfaces[1], nullptr);
+  EXPECT_NE(engine_->FFontSurfaces[2], nullptr);
+  EXPECT_TRUE(engine_->FFontWidths[0].empty());
+  EXPECT_EQ(FontSlot(0, *engine_), 2) << "the number's slot that has a strip";
+  EXPECT_EQ(FontSlot(9, *engine_), 3);
+  EXPECT_EQ(UnknownFontMessage(5).rfind("Unknown Font: ", 0), 0u);
+  // Freed while the engine runs: the strip is the engine's and stays.
+  fonts_[1].reset();
+  EXPECT_EQ(FontList[2], nullptr);
+  EXPECT_EQ(FontSlot(0, *engine_), 2);
+}
+
 TEST_F(FontTest, NoFontsBuildNothing) {
   Start();
   EXPECT_TRUE(engine_->FFontSurfaces.empty());

@@ -40,6 +40,7 @@ class InputTest : public EngineTest {
     button_ = CreateComponent<TTestButton>(form_);
     button_->SetParent(engine_);
     button_->SetBounds(696, 8, 80, 40);
+    button_->IsVisible = true;  // as the form sets it; a control made in code starts hidden
     button_->OnPressed = [this](TObject* Sender) {
       EXPECT_EQ(Sender, engine_);
       ++presses_;
@@ -47,6 +48,7 @@ class InputTest : public EngineTest {
     edit_ = CreateComponent<TTestEdit>(form_);
     edit_->SetParent(engine_);
     edit_->SetBounds(100, 100, 200, 30);
+    edit_->IsVisible = true;
     Start();
   }
   // A press as the form delivers it: client coordinates, mouse captured by the form.

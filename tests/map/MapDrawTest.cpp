@@ -91,6 +91,30 @@ TEST_F(MapTest, EveryEngineFrameFillsTheBorderOverTheBackgroundBeforeTheTiles) {
   }
 }
 
+// A world from outside may place its camera anywhere: the engine frame shifts the map by the
+// camera's negation, which for the bottom of the range is held at the top, and tiles so far off
+// are not drawn.
+TEST_F(MapTest, ACameraAtTheEndsOfTheRangeShiftsTheTilesOffThePanel) {
+  AddTileType("tile.bmp", 32, 32);
+  Build(2, 2, false, 1.0f);
+  const std::pair<int32_t, int32_t> cameras[] = {
+      {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 0}, {0, INT32_MAX}};
+  for (const auto& [x, y] : cameras) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    world->CameraX = x;
+    world->CameraY = y;
+    ClearBack();
+    Frame();
+    EXPECT_EQ(Back(5, 5), 0u) << "the frame's black fill, no tile";
+    EXPECT_EQ(Back(40, 5), 0u);
+  }
+  ClearBack();
+  map->Draw(INT32_MAX, INT32_MIN);
+  EXPECT_EQ(Back(5, 5), kCleared);
+  map->Draw(-32 + 1, 0);  // as before: column 31 of tile (1, 1) at panel column 0
+  EXPECT_EQ(Back(0, 5), PlacePixel(31, 5));
+}
+
 // A world's objects stand on the tiles: centred on the cell, bottom edge on the row below.
 struct StandingCase {
   const char* name;

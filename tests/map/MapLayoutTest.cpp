@@ -295,6 +295,17 @@ TEST_F(MapTest, ANegativeSizeFailsTheBuild) {
   EXPECT_FALSE(map->Built());
 }
 
+TEST_F(MapTest, AMapMadeInCodeHasEveryPublishedPropertyZeroOrFalse) {
+  const TVornRectMap fresh(nullptr);
+  EXPECT_EQ(fresh.SizeX, 0);
+  EXPECT_EQ(fresh.SizeY, 0);
+  EXPECT_FALSE(fresh.IsIsometric);
+  EXPECT_EQ(fresh.Phi, 0);
+  EXPECT_EQ(fresh.Theta, 0.0f);
+  EXPECT_EQ(fresh.TileBorderStyle, tileStraight);
+  EXPECT_EQ(fresh.TileBorderColor, 0u);
+}
+
 TEST_F(MapTest, AnEmptyMapBuildsAndDrawsNothing) {
   AddTileType("tile.bmp", 10, 10);
   Build(0, 0, false, 1.0f);
