@@ -471,6 +471,10 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   if (std::filesystem::is_directory(path, error)) {
     throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": a folder, not a file");
   }
+  // Devices and pipes (a name from a stream may be /dev/zero) would be read without end.
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+    throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": not a regular file");
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw EFOpenError("Cannot open file " + FileName);
   std::vector<uint8_t> data;

@@ -14,7 +14,10 @@ namespace {
 std::unique_ptr<gdi::BitmapObject> ReadFile(const std::string& name) {
   const std::string path = win::ResolveFileName(name);
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return nullptr;
+  // Only regular files: a folder, a device or a pipe is no bitmap (and might never end).
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+    return nullptr;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
   std::vector<uint8_t> bytes;

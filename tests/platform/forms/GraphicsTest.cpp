@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -116,6 +117,30 @@ TEST_F(GraphicsTest, LoadingFailuresRaiseAndKeepTheBitmap) {
     EXPECT_NE(std::string(e.what()).find("Bitmap image is not valid"), std::string::npos);
   }
   EXPECT_EQ(bitmap.Width(), 2);
+}
+
+// Names that are not regular files, as a world read from a file may give: refused at once with
+// the usual error naming the file, never read without end, the bitmap kept.
+TEST_F(GraphicsTest, FoldersAndDevicesAreNoBitmaps) {
+  std::filesystem::create_directory("Ship.bmp");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"Ship.bmp", "Bitmap image is not valid: Ship.bmp: a folder, not a file"},
+               {"/dev/zero", "Bitmap image is not valid: /dev/zero: not a regular file"},
+               {"/dev/null", "Bitmap image is not valid: /dev/null: not a regular file"}};
+  for (const auto& c : cases) {
+    TBitmap bitmap;
+    bitmap.SetSize(2, 2);
+    try {
+      bitmap.LoadFromFile(c.name);
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(std::string(e.what()), c.reason);
+    }
+    EXPECT_EQ(bitmap.Width(), 2) << c.name;
+    EXPECT_EQ(LoadImage(nullptr, c.name, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr) << c.name;
+  }
 }
 
 // A form's stored pictures are compiled into the program: loaded by resource name, never from a
