@@ -4,12 +4,11 @@
 // bursts of 500 sparks go off; nobody dies, so every frame carries the same load.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL_scancode.h>
 
 #include <cstring>
 #include <filesystem>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "app/KorvaneMain.h"
 #include "assets/BmpFile.h"
@@ -17,6 +16,7 @@
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/HostKeys.h"
 #include "tools/autopilot/Pilot.h"
 
 namespace {
@@ -65,10 +65,10 @@ void Hold(autopilot::KeyState keys) {
   const struct {
     autopilot::KeyState key;
     int hostKey;
-  } table[] = {{autopilot::KeyUp, SDL_SCANCODE_UP},
-               {autopilot::KeyLeft, SDL_SCANCODE_LEFT},
-               {autopilot::KeyRight, SDL_SCANCODE_RIGHT},
-               {autopilot::KeySpace, SDL_SCANCODE_SPACE}};
+  } table[] = {{autopilot::KeyUp, host::kKeyUp},
+               {autopilot::KeyLeft, host::kKeyLeft},
+               {autopilot::KeyRight, host::kKeyRight},
+               {autopilot::KeySpace, host::kKeySpace}};
   for (const auto& k : table) {
     if ((keys & k.key) != 0) {
       Host().PressKey(k.hostKey);

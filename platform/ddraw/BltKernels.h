@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/WinTypes.h"
 
 namespace ddraw::detail {

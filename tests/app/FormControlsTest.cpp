@@ -2,6 +2,7 @@
 // on the engine panel with their design values and drawn by the engine over the game picture.
 #include <string>
 
+#include "platform/host/HostKeys.h"
 #include "tests/app/GameFixture.h"
 
 namespace app_test {
@@ -126,12 +127,12 @@ TEST_F(FormControlsTest, ThePauseButtonPausesAndResumes) {
   EXPECT_FALSE(Engine().FRunning);
   MouseUp(buttonX, buttonY);
   const int presents = Presents();
-  Press(SDL_SCANCODE_RIGHT);
+  Press(host::kKeyRight);
   const int heading = Ship().Heading;
   Frames(20);
   EXPECT_EQ(Presents(), presents) << "no frames while paused";
   EXPECT_EQ(Ship().Heading, heading) << "the keyboard is not read while paused";
-  Release(SDL_SCANCODE_RIGHT);
+  Release(host::kKeyRight);
 
   MouseDown(buttonX, buttonY);
   EXPECT_TRUE(Engine().FRunning);

@@ -3,7 +3,6 @@
 // at a time through the application's idle event, exactly as the program runs them.
 #pragma once
 
-#include <SDL2/SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,10 +10,11 @@
 #include <string>
 
 #include "app/KorvaneMain.h"
-#include "platform/forms/Graphics.h"
 #include "engine/Random.h"
 #include "engine/TextSurface.h"
 #include "engine/Vorn2dEngineUnit.h"
+#include "platform/forms/Graphics.h"
+#include "platform/host/HostKeys.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace app_test {
@@ -81,8 +81,8 @@ class GameTest : public test_support::HeadlessTest {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
   }
-  void Press(SDL_Scancode key) { host().PressKey(key); }
-  void Release(SDL_Scancode key) { host().ReleaseKey(key); }
+  void Press(int key) { host().PressKey(key); }
+  void Release(int key) { host().ReleaseKey(key); }
 
   int CountKind(int32_t kind) const {
     int n = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/host/HostKeys.h"
 #include "platform/win/Cp1251.h"
 #include "tests/app/GameFixture.h"
 
@@ -52,7 +53,7 @@ TEST_F(GameTest, TheStartingScene) {
 // rocket starting 65 pixels ahead of (ship + 75, ship + 55) and living 7000 ms.
 TEST_F(GameTest, HoldingSpaceFiresAtMostOneRocketPer200Ms) {
   StartGame();
-  Press(SDL_SCANCODE_SPACE);
+  Press(host::kKeySpace);
   std::vector<uint32_t> launches;
   int rockets = 0;
   for (int i = 0; i < 128; ++i) {
@@ -80,7 +81,7 @@ TEST_F(GameTest, HoldingSpaceFiresAtMostOneRocketPer200Ms) {
 
 TEST_F(GameTest, ARocketStartsAheadOfTheShipAlongItsHeading) {
   StartGame();
-  Press(SDL_SCANCODE_SPACE);
+  Press(host::kKeySpace);
   // The ship stands still: it stopped when it was turned at the start.
   const int shipX = Ship().X, shipY = Ship().Y;
   const TVornGameObject* rocket = nullptr;
@@ -98,19 +99,19 @@ TEST_F(GameTest, ARocketStartsAheadOfTheShipAlongItsHeading) {
 
 TEST_F(GameTest, ArrowsTurnFiveDegreesPerFrameAndUpFlies) {
   StartGame();
-  Press(SDL_SCANCODE_LEFT);
+  Press(host::kKeyLeft);
   Frames(3);
   EXPECT_EQ(Ship().Heading, 75);
-  Release(SDL_SCANCODE_LEFT);
-  Press(SDL_SCANCODE_RIGHT);
+  Release(host::kKeyLeft);
+  Press(host::kKeyRight);
   Frames(20);
   EXPECT_EQ(Ship().Heading, 175);
-  Release(SDL_SCANCODE_RIGHT);
+  Release(host::kKeyRight);
   const int y = Ship().Y;
-  Press(SDL_SCANCODE_UP);
+  Press(host::kKeyUp);
   Frames(32);  // half a second at 30 pixels per 100 ms, heading down
   EXPECT_NEAR(Ship().Y, y + 150, 8);
-  Release(SDL_SCANCODE_UP);
+  Release(host::kKeyUp);
   const int released = Ship().Y;
   Frames(64);
   EXPECT_NEAR(Ship().Y, released + 40, 6) << "it stops 40 pixels after the key is let go";
@@ -259,7 +260,7 @@ TEST_F(GameTest, AShipLostWithLivesLeftStaysAndTheFourthLossEndsTheGame) {
   EXPECT_EQ(bang.X, x);
   EXPECT_EQ(bang.Y, y);
   // Lost: nothing more is fired or spawned, but the world still runs.
-  Press(SDL_SCANCODE_SPACE);
+  Press(host::kKeySpace);
   Frames(64 * 11);
   EXPECT_EQ(CountKind(W::KindRocket), 0);
   EXPECT_EQ(CountKind(W::KindSmallAlien) + CountKind(W::KindLargeAlien), 0);
@@ -297,7 +298,7 @@ TEST_F(GameTest, ARocketHitAndAnAlienLossMakeSparksAndExplosions) {
 TEST_F(GameTest, VictoryIsShownOnceAndNothingIsLostAfterIt) {
   StartGame();
   Transport().X = W::VictoryX;
-  Press(SDL_SCANCODE_SPACE);
+  Press(host::kKeySpace);
   Frames(5);
   ASSERT_EQ(World().TextCount(), 1);
   EXPECT_EQ(win::Cp1251ToUtf8(TextOf(0)), "Победа! Транспорт прибыл на место назначения!");
@@ -315,7 +316,7 @@ TEST_F(GameTest, EscapeEndsTheGameButNotWhilePaused) {
   StartGame();
   Frame();
   Engine().Pause();
-  Press(SDL_SCANCODE_ESCAPE);
+  Press(host::kKeyEscape);
   Frames(10);
   EXPECT_FALSE(Engine().FRunning);
   EXPECT_NE(Engine().FDisplay, nullptr) << "the keyboard is not read while paused";

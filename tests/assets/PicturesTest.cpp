@@ -3,7 +3,6 @@
 // that keep inside the circle their turns leave in the frame, the form's two pictures and the
 // program's icon.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <sys/wait.h>
@@ -24,6 +23,7 @@
 #include "platform/gdi/BmpCodec.h"
 #include "platform/gdi/Convert.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/PngRead.h"
 
 namespace {
 
@@ -368,18 +368,16 @@ TEST(AssetsProgram, IconsAreRoundedTilesOnTransparencyInEverySize) {
   ASSERT_EQ(RunProgram("--icons icons"), 0);
   for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
     SCOPED_TRACE(size);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const std::string file = "icons/korvane-" + std::to_string(size) + ".png";
-    ASSERT_NE(png_image_begin_read_from_file(&image, file.c_str()), 0);
-    EXPECT_NE(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
-    ASSERT_NE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr), 0);
-    ASSERT_EQ(image.width, static_cast<png_uint_32>(size));
-    ASSERT_EQ(image.height, static_cast<png_uint_32>(size));
+    test_support::PngPicture icon;
+    ASSERT_TRUE(test_support::ReadPngWithAlpha("icons/korvane-" + std::to_string(size) + ".png",
+                                               icon));
+    EXPECT_TRUE(icon.storedAlpha);
+    ASSERT_EQ(icon.width, size);
+    ASSERT_EQ(icon.height, size);
+    // Channels 0, 1, 2 are red, green and blue, 3 is alpha.
     auto at = [&](int x, int y, int channel) {
-      return rgba[static_cast<size_t>((y * size + x) * 4 + channel)];
+      const uint32_t pixel = icon.pixels[static_cast<size_t>(y * size + x)];
+      return static_cast<int>(channel == 3 ? pixel >> 24 : (pixel >> (16 - 8 * channel)) & 0xFF);
     };
     for (const auto& [x, y] :
          {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) {

@@ -1,7 +1,7 @@
 // Keyboard and mouse: keys read once per frame through the keyboard device, a lost device, the
 // mouse on the panel's edges, capture, buttons pressed and edit boxes focused.
-#include <SDL_scancode.h>
 
+#include "platform/host/HostKeys.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace engine_test {
@@ -66,21 +66,21 @@ class InputTest : public EngineTest {
 };
 
 TEST_F(InputTest, KeysAreReadAtTheirKeyboardCodes) {
-  host().PressKey(SDL_SCANCODE_SPACE);
-  host().PressKey(SDL_SCANCODE_LEFT);
+  host().PressKey(host::kKeySpace);
+  host().PressKey(host::kKeyLeft);
   engine_->ReadKeyboard();
   EXPECT_TRUE(engine_->FKeys[57]);
   EXPECT_TRUE(engine_->FKeys[203]);
   EXPECT_FALSE(engine_->FKeys[205]);
   EXPECT_FALSE(engine_->FKeys[1]);
-  host().ReleaseKey(SDL_SCANCODE_SPACE);
+  host().ReleaseKey(host::kKeySpace);
   engine_->ReadKeyboard();
   EXPECT_FALSE(engine_->FKeys[57]);
   EXPECT_TRUE(engine_->FKeys[203]) << "a held key reads true in every frame";
 }
 
 TEST_F(InputTest, ALostKeyboardGivesOneFrameWithAllKeysUp) {
-  host().PressKey(SDL_SCANCODE_UP);
+  host().PressKey(host::kKeyUp);
   engine_->ReadKeyboard();
   ASSERT_TRUE(engine_->FKeys[200]);
   dinput::LoseKeyboard(3);  // Acquire answers "lost" three times first
@@ -92,7 +92,7 @@ TEST_F(InputTest, ALostKeyboardGivesOneFrameWithAllKeysUp) {
 
 TEST_F(InputTest, WithoutAKeyboardNoKeyIsEverDown) {
   engine_->FKeyboard.Reset();
-  host().PressKey(SDL_SCANCODE_ESCAPE);
+  host().PressKey(host::kKeyEscape);
   EXPECT_EQ(engine_->ReadKeyboard(), S_OK);
   EXPECT_FALSE(engine_->FKeys[1]);
 }
@@ -153,7 +153,7 @@ TEST_F(InputTest, ButtonsWithoutHandlerOrHiddenAreNeverPressed) {
 TEST_F(InputTest, EditBoxFocusTakesTheKeysFromTheGame) {
   Press(mbLeft, 16 + 100 + 5, 8 + 100 + 5);
   ASSERT_EQ(engine_->FFocusedEdit, edit_);
-  host().PressKey(SDL_SCANCODE_ESCAPE);
+  host().PressKey(host::kKeyEscape);
   engine_->ReadKeyboard();
   EXPECT_EQ(edit_->Calls, 1);
   EXPECT_TRUE(edit_->EscapeSeen) << "the edit box sees the keys";

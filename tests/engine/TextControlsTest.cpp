@@ -1,9 +1,9 @@
 // Overlay text: labels drawn glyph by glyph from a small strip made here (and once from the
 // game's own font), clipped at the control's width, on a background block or transparent; the
 // edit box's layouts, editing keys, caret, focus keys and key sampling every KeyDelay ms.
-#include <SDL_scancode.h>
 
 #include "platform/ddraw/DDErrors.h"
+#include "platform/host/HostKeys.h"
 #include "tests/engine/ControlFixture.h"
 
 namespace engine_test {
@@ -489,7 +489,7 @@ TEST_F(TextControlsTest, AHeldKeyTypesOncePerPeriodThroughTheEngine) {
   Press(mbLeft, 50 + 5, 40 + 2);
   Release(mbLeft);
   ASSERT_EQ(engine_->FFocusedEdit, edit);
-  host().PressKey(SDL_SCANCODE_Q);
+  host().PressKey(host::kKeyQ);
   std::vector<uint32_t> typedAt;
   for (int i = 0; i < 64; ++i) {
     host().AdvanceTicks(1);
@@ -497,7 +497,7 @@ TEST_F(TextControlsTest, AHeldKeyTypesOncePerPeriodThroughTheEngine) {
     for (bool down : engine_->FKeys) ASSERT_FALSE(down) << "the game sees no key";
     if (edit->Text.size() > typedAt.size() + 1) typedAt.push_back(GetTickCount());
   }
-  host().ReleaseKey(SDL_SCANCODE_Q);
+  host().ReleaseKey(host::kKeyQ);
   EXPECT_EQ(edit->Text, "A" + std::string(typedAt.size(), 'q'));
   ASSERT_GE(typedAt.size(), 8u) << "a second of holding";
   for (size_t i = 1; i < typedAt.size(); ++i) {
@@ -505,7 +505,7 @@ TEST_F(TextControlsTest, AHeldKeyTypesOncePerPeriodThroughTheEngine) {
     EXPECT_LT(typedAt[i] - typedAt[i - 1], 100u + 16u) << "the first tick after the delay";
   }
   // Return gives the focus up; the game sees its keys again.
-  host().PressKey(SDL_SCANCODE_RETURN);
+  host().PressKey(host::kKeyReturn);
   host().AdvanceTicks(8);
   ASSERT_EQ(engine_->ReadKeyboard(), S_OK);
   EXPECT_EQ(engine_->FFocusedEdit, nullptr);

@@ -2,7 +2,6 @@
 // frame per tick of the virtual system timer, with a fixed seed and a scripted pilot holding the
 // game's keys, until victory, defeat or a time limit. It prints the outcome, writes PNG
 // screenshots at chosen frames, and can record the key states of a run and replay them.
-#include <SDL2/SDL_scancode.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "app/KorvaneMain.h"
 #include "engine/Random.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/HostKeys.h"
 #include "tools/autopilot/KeyLog.h"
 #include "tools/autopilot/Pilot.h"
 
@@ -108,11 +108,11 @@ class Cockpit {
     static constexpr struct {
       KeyState key;
       int hostKey;
-    } kKeys[] = {{autopilot::KeyUp, SDL_SCANCODE_UP},
-                 {autopilot::KeyLeft, SDL_SCANCODE_LEFT},
-                 {autopilot::KeyRight, SDL_SCANCODE_RIGHT},
-                 {autopilot::KeySpace, SDL_SCANCODE_SPACE},
-                 {autopilot::KeyEscape, SDL_SCANCODE_ESCAPE}};
+    } kKeys[] = {{autopilot::KeyUp, host::kKeyUp},
+                 {autopilot::KeyLeft, host::kKeyLeft},
+                 {autopilot::KeyRight, host::kKeyRight},
+                 {autopilot::KeySpace, host::kKeySpace},
+                 {autopilot::KeyEscape, host::kKeyEscape}};
     for (const auto& k : kKeys) {
       const bool down = (Keys & k.key) != 0;
       if (down != ((held_ & k.key) != 0)) {

@@ -1,0 +1,15 @@
+# korvane_layer(<target> [SUBDIRS <folder>...]): one layer's static library, made of every .cpp
+# file of the calling folder (and of the given sub-folders) except a program's main.cpp. Its
+# headers are included by their path from the project's root, so that folder is the include
+# directory every user of the layer gets.
+function(korvane_layer target)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_SUBDIRS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+endfunction()

@@ -1,0 +1,3 @@
+// Planted: into another part's inside.
+#include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/DDrawInternal.h"
