@@ -14,7 +14,11 @@ packages=(
   libsdl2-gfx-dev                    # the peer rotator of the rotation benchmark
   xvfb xauth libx11-dev              # the real-window smoke test under a virtual X server
   xdotool                            # playing the real window by script (xvfb-play-check.sh)
+  emscripten nodejs dpkg-dev         # the browser build (dpkg-dev unpacks Debian's sources)
+  chromium                           # the browser tests, headless
 )
+# npm comes with some Node.js packages and apart from Debian's.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
