@@ -11,6 +11,9 @@ prefix=$cache/prefix
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 command -v emcmake >/dev/null || { echo "emscripten is missing: run scripts/install-deps.sh" >&2; exit 1; }
+# Emscripten's JavaScript tools need Debian's node-acorn, which a Node.js from elsewhere than
+# Debian does not look for.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
