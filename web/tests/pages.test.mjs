@@ -236,10 +236,37 @@ test('index.html: the game runs in the canvas, turns the ship and fires on key p
   await page.keyboard.press('Space');
   await page.waitForFunction(() => scrollY > 0, { timeout: 10000 });
 
+  console.log(`caption after the keys: ${await page.$eval('#caption', (e) => e.textContent)}`);
+
   // A larger screen shows the picture at twice its size, still unsmoothed.
   await page.setViewport({ width: 1900, height: 1500 });
   await page.waitForFunction((w) => document.getElementById('canvas').style.width === `${2 * w}px`,
                              { timeout: 10000 }, width);
+
+  // There a click on the pause button (its middle: panel (16, 8) + button (696, 8) + half its
+  // 80 x 40) finds it: the game stands still, and a second click sets it going again.
+  const [left, top, scale] = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return [r.left, r.top, r.width / c.width];
+  });
+  const moving = () => page.evaluate(() => new Promise((done) => {
+    const first = window.probes.read([16, 8, 816, 608]);
+    let frames = 0;
+    const next = () => {
+      if (++frames < 20) { requestAnimationFrame(next); return; }
+      const now = window.probes.read([16, 8, 816, 608]);
+      done(now.some((byte, i) => byte !== first[i]));
+    };
+    requestAnimationFrame(next);
+  }));
+  const pause = () => page.mouse.click(left + 752 * scale, top + 36 * scale, { delay: 100 });
+  assert.ok(await moving(), 'the game was not running');
+  await pause();
+  let still = false;
+  for (let tries = 0; tries < 10 && !still; ++tries) still = !(await moving());
+  assert.ok(still, 'the click did not pause the game');
+  await pause();
+  assert.ok(await moving(), 'the second click did not resume the game');
 
   // The engine's log and the report files are in the virtual file system, where the game runs.
   const files = await page.evaluate(() => [Module.FS.cwd(), Module.FS.readdir('/run')]);
@@ -247,7 +274,6 @@ test('index.html: the game runs in the canvas, turns the ship and fires on key p
   for (const name of ['Debug.txt', 'report.ref', 'Errors.ref', 'Orders.ref', 'Start.ref']) {
     assert.ok(files[1].includes(name), `${name} is not in /run: ${files[1]}`);
   }
-  console.log(`caption after the keys: ${await page.$eval('#caption', (e) => e.textContent)}`);
 
   // Escape ends the game (held until it does: the game reads the key's state once a frame).
   await page.focus('#canvas');
