@@ -80,8 +80,18 @@ fetch_source() {
   version=$(dpkg-query -W -f '${source:Version}' "$dev")
   dir=$cache/src/$name-$version
   if [ ! -f "$dir/.unpacked" ]; then
-    if ! apt-cache showsrc "$name=$version" 2>/dev/null | grep -q '^Package:'; then
-      [ -f /etc/apt/sources.list.d/korvane-deb-src.sources ] || add_deb_src >&2
+    local known="apt-cache showsrc $name=$version"
+    if ! $known 2>/dev/null | grep -q '^Package:'; then
+      if [ -f /etc/apt/sources.list.d/korvane-deb-src.sources ]; then
+        as_root apt-get update >&2  # the source lists may be older than the package
+      else
+        add_deb_src >&2
+      fi
+      $known 2>/dev/null | grep -q '^Package:' || {
+        echo "Debian's sources do not have $name $version, the version of the installed $dev" \
+             "(upgrade it: apt-get install --only-upgrade $dev)" >&2
+        exit 1
+      }
     fi
     rm -rf "$dir" && mkdir -p "$dir"
     (cd "$dir" && apt-get source --only-source "$name=$version" >&2)
