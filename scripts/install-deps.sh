@@ -15,7 +15,11 @@ packages=(
   xvfb xauth libx11-dev              # the real-window smoke test under a virtual X server
   xdotool                            # playing the real window by script (xvfb-play-check.sh)
   desktop-file-utils                 # desktop-file-validate: the installed menu entry's test
+  emscripten nodejs dpkg-dev         # the browser build (dpkg-dev unpacks Debian's sources)
+  chromium                           # the browser tests, headless
 )
+# npm comes with some Node.js packages and apart from Debian's.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Command two: build and run the whole test suite, then again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (leak checking on).
+# Command two: build and run the whole test suite, then the browser build's tests, then the
+# suite again built with AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -15,6 +15,9 @@ run_suite() {
 
 echo "== Tests"
 run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON
+
+echo "== The browser build, tested in headless Chromium"
+"$root/scripts/test-web.sh" "$root/build/test"
 
 echo "== Tests with AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

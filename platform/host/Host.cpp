@@ -68,6 +68,10 @@ std::unique_ptr<Host> CreateDefaultHost() {
     throw std::runtime_error("KORVANE_HOST=" + name +
                              " names no host: use KORVANE_HOST=sdl or KORVANE_HOST=headless.");
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the page's canvas is the display (SDL's emscripten driver).
+  return CreateSdlHost();
+#endif
   // SDL_VIDEODRIVER counts as a display: whoever set it (dummy, offscreen, kmsdrm) knows better.
   if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER")) {
     return CreateSdlHost();

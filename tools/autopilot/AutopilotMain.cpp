@@ -18,8 +18,18 @@
 #include "platform/host/HostKeys.h"
 #include "tools/autopilot/KeyLog.h"
 #include "tools/autopilot/Pilot.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web/CanvasHost.h"
+#endif
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In a browser page every frame is also drawn into the page's canvas, at the game's pace.
+using AutopilotHost = host::CanvasHeadlessHost;
+#else
+using AutopilotHost = host::HeadlessHost;
+#endif
 
 using autopilot::KeyState;
 
@@ -172,7 +182,7 @@ int Run(const Options& Options) {
   const std::filesystem::path shotDir = Options.shotDir.empty() ? "." : Options.shotDir;
   if (!Options.shotDir.empty()) std::filesystem::create_directories(shotDir);
 
-  auto owned = std::make_unique<host::HeadlessHost>();
+  auto owned = std::make_unique<AutopilotHost>();
   host::HeadlessHost& host = *owned;
   host::InstallHost(std::move(owned));
   SetRandomizeSeed(record.seed);

@@ -3,6 +3,8 @@
 // system configuration, so resolution does not depend on what the machine's rules happen to be.
 #include "platform/gdi/text/Library.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include "FontRules.h"
 
 namespace gdi::text {

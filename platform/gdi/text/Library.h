@@ -3,13 +3,16 @@
 // destruction at exit.
 #pragma once
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <memory>
 #include <optional>
 #include <string>
+
+// Only named here: the browser build has no fontconfig and resolves names through a table
+// (FontFiles.h) instead.
+typedef struct _FcConfig FcConfig;
 
 namespace gdi::text {
 
@@ -21,7 +24,8 @@ struct FaceFile {
 
 class Library {
  public:
-  // Null when FreeType or fontconfig cannot start.
+  // Null when FreeType or fontconfig cannot start (the browser build has no fontconfig: its
+  // config is null).
   static std::shared_ptr<Library> Instance();
 
   Library(FT_Library freeType, FcConfig* config);
@@ -37,7 +41,7 @@ class Library {
 
  private:
   FT_Library freeType_;
-  FcConfig* config_;
+  [[maybe_unused]] FcConfig* config_;  // null in the browser build, which has no fontconfig
 };
 
 }  // namespace gdi::text

@@ -1,0 +1,287 @@
+// The browser build in Debian's Chromium, headless, from a local server: the autopilot page
+// draws the native autopilot's pictures, and the game page takes the keys.
+// Run by scripts/test-web.sh with KORVANE_WEB_SITE (the built pages), KORVANE_NATIVE_BUILD (a
+// native build with korvane_assets and korvane_autopilot) and KORVANE_WEB_TEST_OUT (a scratch
+// folder for pictures) set.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+import { serve } from '../serve.mjs';
+import { readPng, writePng } from './png.mjs';
+
+const need = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (run scripts/test-web.sh)`);
+  return value;
+};
+const site = need('KORVANE_WEB_SITE');
+const native = need('KORVANE_NATIVE_BUILD');
+const out = need('KORVANE_WEB_TEST_OUT');
+const chromium = process.env.KORVANE_CHROMIUM || '/usr/bin/chromium';
+const width = 832, height = 627;  // the form's client area: the canvas
+
+let server, browser, base;
+before(async () => {
+  rmSync(out, { recursive: true, force: true });
+  mkdirSync(out, { recursive: true });
+  server = await serve(site);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  // No sandbox: CI runs as root, where Chromium refuses one.
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true,
+                                     args: ['--no-sandbox', '--disable-gpu'] });
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A new page at url; setup(page) runs before it loads. Errors the page reports are collected.
+async function open(url, viewport, setup = async () => {}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  await setup(page);
+  await page.goto(base + url);
+  return { page, problems };
+}
+
+// Where two RGBA pictures differ, for the failure message.
+function differences(expected, actual) {
+  const spots = [];
+  let left = width, top = height, right = -1, bottom = -1;
+  for (let i = 0; i < width * height; ++i) {
+    const a = expected.subarray(i * 4, i * 4 + 4), b = actual.subarray(i * 4, i * 4 + 4);
+    if (a.equals(b)) continue;
+    const x = i % width, y = Math.floor(i / width);
+    left = Math.min(left, x); right = Math.max(right, x);
+    top = Math.min(top, y); bottom = Math.max(bottom, y);
+    if (spots.length < 12) spots.push(`(${x},${y}) native ${[...a]} page ${[...b]}`);
+    spots.count = (spots.count || 0) + 1;
+  }
+  return { count: spots.count || 0, box: [left, top, right, bottom], spots };
+}
+
+test('the PNG helpers read back what they write', () => {
+  const rgba = Buffer.alloc(5 * 3 * 4);
+  for (let i = 0; i < rgba.length; ++i) rgba[i] = (i * 37) & 0xff;
+  for (let i = 3; i < rgba.length; i += 4) rgba[i] = 255;
+  const back = readPng(writePng({ width: 5, height: 3, rgba }));
+  assert.deepEqual([back.width, back.height], [5, 3]);
+  assert.ok(back.rgba.equals(rgba));
+});
+
+test('autopilot.html?seed=3 shows frame 740 exactly as the native autopilot draws it',
+     { timeout: 240000 }, async () => {
+  // The native picture: the same seed on the same pictures, off the page.
+  const run = join(out, 'native-run');
+  mkdirSync(run, { recursive: true });
+  execFileSync(join(native, 'assets/korvane_assets'), [run], { stdio: 'ignore' });
+  execFileSync(join(native, 'tools/korvane_autopilot'),
+               ['--dir', run, '--seed', '3', '--shot', '740', '--shots', out, '--limit', '20'],
+               { stdio: 'ignore' });
+  const expected = readPng(readFileSync(join(out, 'frame-000740.png')));
+  assert.deepEqual([expected.width, expected.height], [width, height]);
+
+  let arrived;
+  const shots = new Promise((resolve) => { arrived = resolve; });
+  const { page, problems } = await open('autopilot.html?seed=3&shot=740',
+                                        { width: 900, height: 800 },
+                                        (p) => p.exposeFunction('korvaneShot', (s) => {
+                                          if (s.frame === 740) arrived(s);
+                                        }));
+  const shot = await shots;
+  await page.screenshot({ path: join(out, 'autopilot-page.png') });
+  await page.close();
+  const actual = Buffer.from(shot.rgba, 'base64');
+  writeFileSync(join(out, 'page-frame-000740.png'), writePng({ width, height, rgba: actual }));
+
+  assert.deepEqual(problems, []);
+  assert.deepEqual([shot.width, shot.height], [width, height]);
+  assert.ok(shot.sameAsPicture, 'the canvas does not hold the picture the program drew');
+  const d = differences(expected.rgba, actual);
+  assert.equal(d.count, 0, `${d.count} pixels differ within ${d.box}: ${d.spots.join('; ')}`);
+});
+
+// Installed in the game page: the bounding box of the largest 8-connected blob of pixels of a
+// canvas region that pass a test, so that the stars around the ship (the field is random) and
+// small twinkles do not count.
+function installProbes() {
+  const context = document.getElementById('canvas').getContext('2d', { willReadFrequently: true });
+  const read = ([x0, y0, x1, y1]) => context.getImageData(x0, y0, x1 - x0, y1 - y0).data;
+  const largest = ([x0, y0, x1, y1], pass) => {
+    const w = x1 - x0, h = y1 - y0, seen = new Uint8Array(w * h);
+    let best = null;
+    for (let start = 0; start < w * h; ++start) {
+      if (seen[start] || !pass(start)) continue;
+      const stack = [start];
+      seen[start] = 1;
+      let n = 0, left = w, top = h, right = -1, bottom = -1;
+      while (stack.length) {
+        const p = stack.pop(), x = p % w, y = (p - x) / w;
+        ++n;
+        left = Math.min(left, x); right = Math.max(right, x);
+        top = Math.min(top, y); bottom = Math.max(bottom, y);
+        for (let dy = -1; dy <= 1; ++dy) {
+          for (let dx = -1; dx <= 1; ++dx) {
+            const nx = x + dx, ny = y + dy, q = ny * w + nx;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[q] || !pass(q)) continue;
+            seen[q] = 1;
+            stack.push(q);
+          }
+        }
+      }
+      if (!best || n > best.n) {
+        best = { n, left: x0 + left, top: y0 + top, right: x0 + right, bottom: y0 + bottom,
+                 w: right - left + 1, h: bottom - top + 1 };
+      }
+    }
+    return best;
+  };
+  window.probes = {
+    read,
+    // The largest lit blob.
+    lit: (region) => {
+      const d = read(region);
+      return largest(region, (i) => d[i * 4] + d[i * 4 + 1] + d[i * 4 + 2] > 150);
+    },
+    // The largest blob that changed since the pixels `before` of the same region.
+    changed: (region, before) => {
+      const d = read(region);
+      return largest(region, (i) => Math.abs(d[i * 4] - before[i * 4]) +
+                                    Math.abs(d[i * 4 + 1] - before[i * 4 + 1]) +
+                                    Math.abs(d[i * 4 + 2] - before[i * 4 + 2]) > 60);
+    },
+  };
+}
+
+const shipBox = (page, region) => page.evaluate((r) => window.probes.lit(r), region);
+
+test('index.html: the game runs in the canvas, turns the ship and fires on key presses',
+     { timeout: 120000 }, async () => {
+  // Smaller than the page, so that a key the page let through would scroll it.
+  const { page, problems } = await open('index.html', { width: 900, height: 700 });
+  await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
+                             { timeout: 60000 });
+  const caption = await page.$eval('#caption', (e) => e.textContent);
+  console.log(`caption on the page: ${caption}`);
+  assert.match(caption, /^Korvane : \d+\.\d\d FPS$/);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  assert.ok(await page.evaluate(() => document.documentElement.scrollHeight > innerHeight));
+  const shape = await page.$eval('#canvas', (c) =>
+    [c.width, c.height, c.style.width, getComputedStyle(c).imageRendering]);
+  assert.deepEqual(shape, [width, height, `${width}px`, 'pixelated']);
+
+  // The resting ship faces right (longer than it is wide) where the camera keeps it.
+  await page.evaluate(installProbes);
+  const shipArea = [160, 130, 330, 264];
+  const resting = await shipBox(page, shipArea);
+  assert.ok(resting && resting.w > resting.h + 10, `resting ship ${JSON.stringify(resting)}`);
+
+  // Left turns it anticlockwise: held until its nose points up (taller than wide).
+  await page.keyboard.down('ArrowLeft');
+  let turned = null;
+  for (let polls = 0; polls < 500; ++polls) {
+    turned = await shipBox(page, shipArea);
+    if (turned && turned.h > turned.w + 10) break;
+  }
+  await page.keyboard.up('ArrowLeft');
+  assert.ok(turned && turned.h > turned.w + 10, `the ship did not turn: ${JSON.stringify(turned)}`);
+  // In place: it turned about its middle and did not fly off.
+  const middle = (b) => [(b.left + b.right) / 2, (b.top + b.bottom) / 2];
+  const [mx0, my0] = middle(resting), [mx1, my1] = middle(turned);
+  assert.ok(Math.hypot(mx1 - mx0, my1 - my0) < 15, `${JSON.stringify([resting, turned])}`);
+
+  // Space fires a rocket out of the nose: every animation frame, the largest blob that changed
+  // since before the shot in the sky above the ship (below the texts and the pause button).
+  const sky = [16, 60, 816, turned.top - 2];
+  await page.evaluate((region) => {
+    const before = window.probes.read(region);
+    window.rocketTrack = [];
+    const look = () => {
+      window.rocketTrack.push(window.probes.changed(region, before));
+      if (window.rocketTrack.length < 90) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }, sky);
+  await page.keyboard.down('Space');
+  await page.waitForFunction(() => window.rocketTrack.some(Boolean), { timeout: 30000 });
+  await page.keyboard.up('Space');
+  await page.waitForFunction(() => window.rocketTrack.length >= 90, { timeout: 30000 });
+  await page.screenshot({ path: join(out, 'game-page.png') });
+  // Whole in the sky: not yet out of it, not cut by its edges.
+  const inside = (b) => b && b.left > sky[0] && b.top > sky[1] && b.right < sky[2] - 1 &&
+                        b.bottom < sky[3] - 1;
+  const away = (b) => Math.hypot((b.left + b.right) / 2 - mx1, (b.top + b.bottom) / 2 - my1);
+  const track = (await page.evaluate(() => window.rocketTrack)).filter(inside).map(away);
+  console.log(`rocket's distance from the ship by frame: ${track.map(Math.round).join(' ')}`);
+  assert.ok(track.length >= 3, `the rocket was seen whole in ${track.length} frames`);
+  // Seen first just off the nose, then farther away in every frame shown (the page may show
+  // one game frame twice).
+  assert.ok(track[0] < 120, `first seen ${track[0]} pixels from the ship`);
+  for (let i = 1; i < track.length; ++i) {
+    assert.ok(track[i] >= track[i - 1], `the rocket did not fly away: ${track}`);
+  }
+  assert.ok(track[track.length - 1] - track[0] > 50, `the rocket did not fly away: ${track}`);
+
+  // The page did not scroll for the game's keys; Space does scroll it when the canvas does
+  // not have the keys, so the check above could fail.
+  assert.equal(await page.evaluate(() => scrollY), 0);
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => scrollY > 0, { timeout: 10000 });
+
+  console.log(`caption after the keys: ${await page.$eval('#caption', (e) => e.textContent)}`);
+
+  // A larger screen shows the picture at twice its size, still unsmoothed.
+  await page.setViewport({ width: 1900, height: 1500 });
+  await page.waitForFunction((w) => document.getElementById('canvas').style.width === `${2 * w}px`,
+                             { timeout: 10000 }, width);
+
+  // There a click on the pause button (its middle: panel (16, 8) + button (696, 8) + half its
+  // 80 x 40) finds it: the game stands still, and a second click sets it going again.
+  const [left, top, scale] = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return [r.left, r.top, r.width / c.width];
+  });
+  const moving = () => page.evaluate(() => new Promise((done) => {
+    const first = window.probes.read([16, 8, 816, 608]);
+    let frames = 0;
+    const next = () => {
+      if (++frames < 20) { requestAnimationFrame(next); return; }
+      const now = window.probes.read([16, 8, 816, 608]);
+      done(now.some((byte, i) => byte !== first[i]));
+    };
+    requestAnimationFrame(next);
+  }));
+  const pause = () => page.mouse.click(left + 752 * scale, top + 36 * scale, { delay: 100 });
+  assert.ok(await moving(), 'the game was not running');
+  await pause();
+  let still = false;
+  for (let tries = 0; tries < 10 && !still; ++tries) still = !(await moving());
+  assert.ok(still, 'the click did not pause the game');
+  await pause();
+  assert.ok(await moving(), 'the second click did not resume the game');
+
+  // The engine's log and the report files are in the virtual file system, where the game runs.
+  const files = await page.evaluate(() => [Module.FS.cwd(), Module.FS.readdir('/run')]);
+  assert.equal(files[0], '/run');
+  for (const name of ['Debug.txt', 'report.ref', 'Errors.ref', 'Orders.ref', 'Start.ref']) {
+    assert.ok(files[1].includes(name), `${name} is not in /run: ${files[1]}`);
+  }
+
+  // Escape ends the game (held until it does: the game reads the key's state once a frame).
+  await page.focus('#canvas');
+  await page.keyboard.down('Escape');
+  await page.waitForFunction(() => window.korvaneExited !== undefined, { timeout: 30000 });
+  await page.keyboard.up('Escape');
+  assert.equal(await page.evaluate(() => window.korvaneExited), 0);
+  assert.match(await page.$eval('#state', (e) => e.textContent), /game has ended/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
