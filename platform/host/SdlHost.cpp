@@ -237,13 +237,19 @@ HostRect SdlHost::WorkArea() const {
   return ToHostRect(r);
 }
 
-// Resizable: a larger window shows the picture scaled, never smaller than 1:1.
+// Resizable: a larger window shows the picture scaled, never smaller than 1:1. In the browser
+// the page scales the canvas itself, so there the window keeps the picture's size.
 int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+#ifdef __EMSCRIPTEN__
+  constexpr Uint32 kGrows = 0;
+#else
+  constexpr Uint32 kGrows = SDL_WINDOW_RESIZABLE;
+#endif
   SDL_Window* sdl =
       SDL_CreateWindow(caption.c_str(), x, y, width * startScale_, height * startScale_,
-                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                       SDL_WINDOW_HIDDEN | kGrows);
   if (sdl == nullptr) return 0;
   SDL_SetWindowMinimumSize(sdl, width, height);
   int id = nextWindow_++;
