@@ -6,12 +6,16 @@
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 #include "platform/win/Cp1251.h"
 
 int32_t Lives = 0;
 TKorvaneWorld* GameWorld = nullptr;
 
 namespace {
+
+// The timer wraps, and the game's own stamps start at 0.
+using world_arithmetic::TickDifference;
 
 struct TSpriteFile {
   const char* FileName;
@@ -37,11 +41,6 @@ constexpr TColor kMessageColour = 255;  // red
 const char* const kVictoryText = "Победа! Транспорт прибыл на место назначения!";
 const char* const kTransportLostText = "Вы потеряли эскортируемый транспорт...";
 const char* const kShipLostText = "Вы погибли...";
-
-// Tick differences: the timer wraps, and the game's own stamps start at 0.
-int32_t Since(uint32_t Now, int32_t Then) {
-  return static_cast<int32_t>(Now - static_cast<uint32_t>(Then));
-}
 
 void HideLifeIcon(TVornStatic* Icon) {
   if (Icon != nullptr) Icon->IsVisible = false;
@@ -89,7 +88,7 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   }
   ApplyControls(Now);
   MoveForward(kTransport, 20);
-  if (Since(Now, FLastSpawn) > 10000) {
+  if (TickDifference(Now, FLastSpawn) > 10000) {
     SpawnAlien();
     FLastSpawn = static_cast<int32_t>(Now);
   }
@@ -104,7 +103,7 @@ void TKorvaneWorld::ApplyControls(uint32_t Now) {
   if (keys[KeyUp]) MoveForward(kShip, 40);
   if (keys[KeyLeft]) Turn(kShip, -5, false);
   if (keys[KeyRight]) Turn(kShip, 5, false);
-  if (keys[KeySpace] && Since(Now, FLastShot) > 200) {
+  if (keys[KeySpace] && TickDifference(Now, FLastShot) > 200) {
     const TVornGameObject& ship = *Objects[kShip];
     Launch(KindRocket, SpriteRocket, ship.X, ship.Y, ship.Heading, Now);
     FLastShot = static_cast<int32_t>(Now);
@@ -149,7 +148,7 @@ void TKorvaneWorld::SteerAliens(uint32_t Now) {
     TurnTowards(i, target);
     alien.MoveForward(40);
     const int32_t toTarget = target == kTransport ? toTransport : toShip;
-    if (Since(Now, alien.FireTime) > 650 && toTarget < 600) {
+    if (TickDifference(Now, alien.FireTime) > 650 && toTarget < 600) {
       alien.FireTime = static_cast<int32_t>(Now);
       EmitParticles(this, 140, WanderParticle, 1, alien.Heading, 50, 120,
                     Sprites[SpriteSparkle2].get(), alien.X, alien.Y, 50,

@@ -181,7 +181,7 @@ void TVornGameObject::Stop() {
 
 void TVornGameObject::AnimateAndDraw(uint32_t Now) {
   if (Sprite == nullptr) return;  // nothing to show
-  const int32_t elapsed = TickDifference(static_cast<int32_t>(Now), FrameTime);
+  const int32_t elapsed = TickDifference(Now, FrameTime);
   const int32_t period = Sprite->FPeriod;
   if (period > 0 && elapsed > period) {
     // Taking whole rounds of the frames off at once is what subtracting the frame count until

@@ -285,7 +285,7 @@ bool TVornGameWorld::UpdateFrame(uint32_t Now) {
     if (!object->IsParticle()) continue;
     auto* particle = static_cast<TVornParticle*>(object);
     if (particle->Callback == nullptr) continue;
-    if (static_cast<int32_t>(Now - particle->LastCall) > particle->Period) {
+    if (world_arithmetic::TickDifference(Now, particle->LastCall) > particle->Period) {
       particle->Callback(particle);
       particle->LastCall = Now;
     }

@@ -1,16 +1,15 @@
 // Particle bursts and the wandering procedure.
 #include "engine/Particles.h"
 
-#include <cmath>
-
 #include "engine/GameWorld.h"
 #include "engine/Random.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 
 namespace {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+using world_arithmetic::Round;
 
 double Table(const std::array<float, kTrigTableSize>& table, int32_t angle) {
   return static_cast<double>(table[static_cast<size_t>(angle)]);
