@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Vorn2dEngine.h"
 #include "engine/WorldArithmetic.h"
+#include "platform/dinput/DInput.h"
 #include "platform/win/Cp1251.h"
 
 int32_t Lives = 0;
@@ -76,7 +77,7 @@ TKorvaneWorld::TKorvaneWorld(uint32_t Time, TVorn2dEngine* AEngine)
 
 bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   Engine->ReadKeyboard();
-  if (Engine->FKeys[KeyEscape]) {
+  if (Engine->FKeys[DIK_ESCAPE]) {
     Engine->Stop();
     if (Form1 != nullptr) Form1->Close();
     return false;
@@ -100,10 +101,10 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
 
 void TKorvaneWorld::ApplyControls(uint32_t Now) {
   const auto& keys = Engine->FKeys;
-  if (keys[KeyUp]) MoveForward(kShip, 40);
-  if (keys[KeyLeft]) Turn(kShip, -5, false);
-  if (keys[KeyRight]) Turn(kShip, 5, false);
-  if (keys[KeySpace] && TickDifference(Now, FLastShot) > 200) {
+  if (keys[DIK_UP]) MoveForward(kShip, 40);
+  if (keys[DIK_LEFT]) Turn(kShip, -5, false);
+  if (keys[DIK_RIGHT]) Turn(kShip, 5, false);
+  if (keys[DIK_SPACE] && TickDifference(Now, FLastShot) > 200) {
     const TVornGameObject& ship = *Objects[kShip];
     Launch(KindRocket, SpriteRocket, ship.X, ship.Y, ship.Heading, Now);
     FLastShot = static_cast<int32_t>(Now);
