@@ -151,7 +151,7 @@ void TKorvaneWorld::SteerAliens(uint32_t Now) {
     const int32_t toTarget = target == kTransport ? toTransport : toShip;
     if (TickDifference(Now, alien.FireTime) > 650 && toTarget < 600) {
       alien.FireTime = static_cast<int32_t>(Now);
-      EmitParticles(this, 140, WanderParticle, 1, alien.Heading, 50, 120,
+      EmitParticles(this, 140, WanderParticle, ParticleCone, alien.Heading, 50, 120,
                     Sprites[SpriteSparkle2].get(), alien.X, alien.Y, 50,
                     static_cast<int32_t>(Now + 1500), 0, 50);
       Launch(KindMissile, SpriteMissile, alien.X, alien.Y, alien.Heading, Now);
@@ -208,8 +208,9 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
         break;
       case KindSmallAlien:
       case KindLargeAlien:
-        EmitParticles(this, 500, WanderParticle, 0, 0, 40, 10, Sprites[SpriteSparkle].get(),
-                      object.X, object.Y, 40, static_cast<int32_t>(Now + 1000), 0, 50);
+        EmitParticles(this, 500, WanderParticle, ParticleRing, 0, 40, 10,
+                      Sprites[SpriteSparkle].get(), object.X, object.Y, 40,
+                      static_cast<int32_t>(Now + 1000), 0, 50);
         DeleteObj(true, i);
         break;
       default:  // rockets and missiles; sparks are never damaged and leave only by expiry
