@@ -6,12 +6,17 @@
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
+#include "platform/dinput/DInput.h"
 #include "platform/win/Cp1251.h"
 
 int32_t Lives = 0;
 TKorvaneWorld* GameWorld = nullptr;
 
 namespace {
+
+// The timer wraps, and the game's own stamps start at 0.
+using world_arithmetic::TickDifference;
 
 struct TSpriteFile {
   const char* FileName;
@@ -37,11 +42,6 @@ constexpr TColor kMessageColour = 255;  // red
 const char* const kVictoryText = "Победа! Транспорт прибыл на место назначения!";
 const char* const kTransportLostText = "Вы потеряли эскортируемый транспорт...";
 const char* const kShipLostText = "Вы погибли...";
-
-// Tick differences: the timer wraps, and the game's own stamps start at 0.
-int32_t Since(uint32_t Now, int32_t Then) {
-  return static_cast<int32_t>(Now - static_cast<uint32_t>(Then));
-}
 
 void HideLifeIcon(TVornStatic* Icon) {
   if (Icon != nullptr) Icon->IsVisible = false;
@@ -77,7 +77,7 @@ TKorvaneWorld::TKorvaneWorld(uint32_t Time, TVorn2dEngine* AEngine)
 
 bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   Engine->ReadKeyboard();
-  if (Engine->FKeys[KeyEscape]) {
+  if (Engine->FKeys[DIK_ESCAPE]) {
     Engine->Stop();
     if (Form1 != nullptr) Form1->Close();
     return false;
@@ -89,7 +89,7 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   }
   ApplyControls(Now);
   MoveForward(kTransport, 20);
-  if (Since(Now, FLastSpawn) > 10000) {
+  if (TickDifference(Now, FLastSpawn) > 10000) {
     SpawnAlien();
     FLastSpawn = static_cast<int32_t>(Now);
   }
@@ -101,10 +101,10 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
 
 void TKorvaneWorld::ApplyControls(uint32_t Now) {
   const auto& keys = Engine->FKeys;
-  if (keys[KeyUp]) MoveForward(kShip, 40);
-  if (keys[KeyLeft]) Turn(kShip, -5, false);
-  if (keys[KeyRight]) Turn(kShip, 5, false);
-  if (keys[KeySpace] && Since(Now, FLastShot) > 200) {
+  if (keys[DIK_UP]) MoveForward(kShip, 40);
+  if (keys[DIK_LEFT]) Turn(kShip, -5, false);
+  if (keys[DIK_RIGHT]) Turn(kShip, 5, false);
+  if (keys[DIK_SPACE] && TickDifference(Now, FLastShot) > 200) {
     const TVornGameObject& ship = *Objects[kShip];
     Launch(KindRocket, SpriteRocket, ship.X, ship.Y, ship.Heading, Now);
     FLastShot = static_cast<int32_t>(Now);
@@ -149,9 +149,9 @@ void TKorvaneWorld::SteerAliens(uint32_t Now) {
     TurnTowards(i, target);
     alien.MoveForward(40);
     const int32_t toTarget = target == kTransport ? toTransport : toShip;
-    if (Since(Now, alien.FireTime) > 650 && toTarget < 600) {
+    if (TickDifference(Now, alien.FireTime) > 650 && toTarget < 600) {
       alien.FireTime = static_cast<int32_t>(Now);
-      EmitParticles(this, 140, WanderParticle, 1, alien.Heading, 50, 120,
+      EmitParticles(this, 140, WanderParticle, ParticleCone, alien.Heading, 50, 120,
                     Sprites[SpriteSparkle2].get(), alien.X, alien.Y, 50,
                     static_cast<int32_t>(Now + 1500), 0, 50);
       Launch(KindMissile, SpriteMissile, alien.X, alien.Y, alien.Heading, Now);
@@ -208,8 +208,9 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
         break;
       case KindSmallAlien:
       case KindLargeAlien:
-        EmitParticles(this, 500, WanderParticle, 0, 0, 40, 10, Sprites[SpriteSparkle].get(),
-                      object.X, object.Y, 40, static_cast<int32_t>(Now + 1000), 0, 50);
+        EmitParticles(this, 500, WanderParticle, ParticleRing, 0, 40, 10,
+                      Sprites[SpriteSparkle].get(), object.X, object.Y, 40,
+                      static_cast<int32_t>(Now + 1000), 0, 50);
         DeleteObj(true, i);
         break;
       default:  // rockets and missiles; sparks are never damaged and leave only by expiry

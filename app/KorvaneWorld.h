@@ -35,13 +35,6 @@ class TKorvaneWorld : public TVornGameWorld {
   static constexpr int32_t SpriteSparkle = 15;
   static constexpr int32_t SpriteSparkle2 = 16;
 
-  // DIK codes of the keys the game reads.
-  static constexpr int KeyEscape = 1;
-  static constexpr int KeySpace = 57;
-  static constexpr int KeyUp = 200;
-  static constexpr int KeyLeft = 203;
-  static constexpr int KeyRight = 205;
-
   static constexpr int32_t StarCount = 1701;
   static constexpr int32_t VictoryX = 9750;
 

@@ -6,6 +6,18 @@
 #include "engine/Vorn2dEngine.h"
 #include "engine/WorldArithmetic.h"
 #include "platform/ddraw/DDErrors.h"
+#include "platform/win/WinApi.h"
+
+namespace {
+
+// Where the panel is on the screen, as the engine estimates it: the form's position, then the
+// system's frame (kFrameLeft, kFrameTop) up to the form's client area, then the panel's place in
+// that client area.
+TPoint PanelOnScreen(const TForm& Form, const TControl& Panel) {
+  return {Form.Left() + Panel.Left() + kFrameLeft, Form.Top() + Panel.Top() + kFrameTop};
+}
+
+}  // namespace
 
 TVorn2dEngine::TVorn2dEngine(TComponent* AOwner) : TPanel(AOwner) {}
 
@@ -26,8 +38,9 @@ void TVorn2dEngine::Start(TForm* Form) {
   FCaption = Form->Caption();
   FDisplay = std::make_unique<TDisplay>();
   FFillColour = SwapRedBlue(BkColour);
-  FScreenX = Form->Left() + Left() + 4;
-  FScreenY = Form->Top() + Top() + 24;
+  const TPoint onScreen = PanelOnScreen(*Form, *this);
+  FScreenX = onScreen.x;
+  FScreenY = onScreen.y;
   HRESULT hr;
   if (Windowed) {
     hr = FDisplay->CreateWindowedDisplay(FWindowHandle, Width(), Height(), FScreenX, FScreenY);
@@ -121,13 +134,15 @@ HRESULT TVorn2dEngine::RestoreSurfaces() {
 
 void TVorn2dEngine::UpdateBounds() {
   FDisplay->UpdateScreenRect();
-  FScreenX = FForm->Left() + Left() + 4;
-  FScreenY = FForm->Top() + Top() + 24;
+  const TPoint onScreen = PanelOnScreen(*FForm, *this);
+  FScreenX = onScreen.x;
+  FScreenY = onScreen.y;
 }
 
 HRESULT TVorn2dEngine::DrawFrame() {
   if (!FDisplay) return S_OK;
-  if (FForm->Left() + Left() + 4 != FScreenX || FForm->Top() + Top() + 24 != FScreenY) {
+  const TPoint onScreen = PanelOnScreen(*FForm, *this);
+  if (onScreen.x != FScreenX || onScreen.y != FScreenY) {
     UpdateBounds();
     return S_OK;
   }

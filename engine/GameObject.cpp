@@ -21,22 +21,6 @@ using world_arithmetic::SquaredLength;
 using world_arithmetic::TickDifference;
 using world_arithmetic::TickSum;
 
-void WriteInt(TBasaltObject& o, int32_t v) { o.WriteBuf(&v, 4); }
-void WriteBool(TBasaltObject& o, bool v) {
-  const uint8_t b = v ? 1 : 0;
-  o.WriteBuf(&b, 1);
-}
-int32_t ReadInt(TBasaltObject& o) {
-  int32_t v = 0;
-  o.ReadBuf(&v, 4);
-  return v;
-}
-bool ReadBool(TBasaltObject& o) {
-  uint8_t b = 0;
-  o.ReadBuf(&b, 1);
-  return b != 0;
-}
-
 // A frame number brought into 1..Count, counting round the frames as the animation does.
 int32_t FrameWithin(int64_t frame, int32_t count) {
   if (count < 1) return Saturated(frame);
@@ -73,21 +57,27 @@ TVornGameObject::TVornGameObject(int32_t ATypeId, TVornGameWorld* AWorld) {
   ReadHeader();
   const int32_t now = static_cast<int32_t>(GetTickCount());
   World = AWorld;
-  Kind = ReadInt(*this);
-  X = ReadInt(*this);
-  Y = ReadInt(*this);
-  Arrived = ReadBool(*this);
-  Speed = ReadInt(*this);
-  DestX = ReadInt(*this);
-  DestY = ReadInt(*this);
-  StartX = ReadInt(*this);
-  StartY = ReadInt(*this);
-  Health = ReadInt(*this);
-  MaxHealth = ReadInt(*this);
-  Frame = ReadInt(*this);
-  FollowCamera = ReadBool(*this);
-  Heading = ReadInt(*this);
-  const int32_t expiry = ReadInt(*this);
+  // The record's fields in the order and sizes SaveToStream writes them.
+  ReadInteger(Kind);
+  ReadInteger(X);
+  ReadInteger(Y);
+  ReadBoolean(Arrived);
+  ReadInteger(Speed);
+  ReadInteger(DestX);
+  ReadInteger(DestY);
+  ReadInteger(StartX);
+  ReadInteger(StartY);
+  ReadInteger(Health);
+  ReadInteger(MaxHealth);
+  ReadInteger(Frame);
+  ReadBoolean(FollowCamera);
+  ReadInteger(Heading);
+  int32_t expiry = 0, frameTime = 0, fireTime = 0, spriteIndex = 0;
+  ReadInteger(expiry);
+  ReadInteger(frameTime);
+  ReadInteger(fireTime);
+  ReadInteger(spriteIndex);
+  ReadInteger(ExplosionSprite);
   // A remaining lifetime past the end of the clock's range ends as late as the range allows: a
   // wrapped sum would read as "never expires".
   ExpiryTime = expiry > 0 ? static_cast<int32_t>(std::min<int64_t>(
@@ -95,10 +85,8 @@ TVornGameObject::TVornGameObject(int32_t ATypeId, TVornGameWorld* AWorld) {
                           : expiry;
   // Stored times and the clock they are relative to are system-timer ticks, which wrap: sums and
   // differences of them wrap too instead of overflowing.
-  FrameTime = TickSum(ReadInt(*this), now);
-  FireTime = TickSum(ReadInt(*this), now);
-  const int32_t spriteIndex = ReadInt(*this);
-  ExplosionSprite = ReadInt(*this);
+  FrameTime = TickSum(frameTime, now);
+  FireTime = TickSum(fireTime, now);
   if (spriteIndex < 0) return;
   if (World == nullptr || spriteIndex >= static_cast<int32_t>(World->Sprites.size())) {
     // A stream from elsewhere must not make the object point outside the sprite list.
@@ -128,28 +116,29 @@ std::unique_ptr<TVornGameObject> TVornGameObject::CreateFromStream(int32_t AType
 void TVornGameObject::SaveToStream() {
   SaveHeader();
   const int32_t now = static_cast<int32_t>(GetTickCount());
-  WriteInt(*this, Kind);
-  WriteInt(*this, X);
-  WriteInt(*this, Y);
-  WriteBool(*this, Arrived);
-  WriteInt(*this, Speed);
-  WriteInt(*this, DestX);
-  WriteInt(*this, DestY);
-  WriteInt(*this, StartX);
-  WriteInt(*this, StartY);
-  WriteInt(*this, Health);
-  WriteInt(*this, MaxHealth);
-  WriteInt(*this, Frame);
-  WriteBool(*this, FollowCamera);
-  WriteInt(*this, Heading);
-  WriteInt(*this, ExpiryTime > 0 ? TickDifference(ExpiryTime, now) : ExpiryTime);
-  WriteInt(*this, TickDifference(FrameTime, now));
-  WriteInt(*this, TickDifference(FireTime, now));
+  // After the 12-byte header, 4-byte little-endian integers and 1-byte Booleans: 82 bytes.
+  WriteInteger(Kind);
+  WriteInteger(X);
+  WriteInteger(Y);
+  WriteBoolean(Arrived);
+  WriteInteger(Speed);
+  WriteInteger(DestX);
+  WriteInteger(DestY);
+  WriteInteger(StartX);
+  WriteInteger(StartY);
+  WriteInteger(Health);
+  WriteInteger(MaxHealth);
+  WriteInteger(Frame);
+  WriteBoolean(FollowCamera);
+  WriteInteger(Heading);
+  WriteInteger(ExpiryTime > 0 ? TickDifference(ExpiryTime, now) : ExpiryTime);
+  WriteInteger(TickDifference(FrameTime, now));
+  WriteInteger(TickDifference(FireTime, now));
   // A private copy is written as the shared sprite it was made from.
   const TVornSprite* shared = Sprite != nullptr && Sprite->FSource != nullptr ? Sprite->FSource
                                                                               : Sprite;
-  WriteInt(*this, World != nullptr ? World->IndexOfSprite(shared) : -1);
-  WriteInt(*this, ExplosionSprite);
+  WriteInteger(World != nullptr ? World->IndexOfSprite(shared) : -1);
+  WriteInteger(ExplosionSprite);
 }
 
 void TVornGameObject::SetDestination(int32_t AX, int32_t AY) {
@@ -181,7 +170,7 @@ void TVornGameObject::Stop() {
 
 void TVornGameObject::AnimateAndDraw(uint32_t Now) {
   if (Sprite == nullptr) return;  // nothing to show
-  const int32_t elapsed = TickDifference(static_cast<int32_t>(Now), FrameTime);
+  const int32_t elapsed = TickDifference(Now, FrameTime);
   const int32_t period = Sprite->FPeriod;
   if (period > 0 && elapsed > period) {
     // Taking whole rounds of the frames off at once is what subtracting the frame count until

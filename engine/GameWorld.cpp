@@ -271,70 +271,100 @@ void TVornGameWorld::TurnTowards(int32_t AIndex, int32_t Target) {
 }
 
 bool TVornGameWorld::UpdateFrame(uint32_t Now) {
-  // 1, 2: the background layer expires and is drawn. Deleting the expired objects one by one
-  // from the first would move the later ones down each time; one pass gives the same layer.
+  ExpireBackground(Now);
+  DrawBackground(Now);
+  CallParticles(Now);
+  MoveAndFollow(Now);
+  DrawObjects(Now);
+  ExpireObjects(Now);
+  DrawTexts();
+  DrawControls();
+  LastTime = Now;
+  return true;
+}
+
+void TVornGameWorld::ExpireBackground(uint32_t Now) {
+  // Deleting the expired objects one by one from the first would move the later ones down each
+  // time; one pass gives the same layer.
   DeleteExpired(
       BackObjects, [Now](const TVornGameObject& o) { return Expired(o, Now); },
       [](const TVornGameObject&) {});
-  for (const auto& object : BackObjects) object->AnimateAndDraw(Now);
+}
 
-  // 3: particle procedures, last to first.
+// With the camera the previous frame left.
+void TVornGameWorld::DrawBackground(uint32_t Now) {
+  for (const auto& object : BackObjects) object->AnimateAndDraw(Now);
+}
+
+void TVornGameWorld::CallParticles(uint32_t Now) {
   for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
     if (i >= ObjectCount()) continue;  // a procedure may have removed objects
     TVornGameObject* object = Objects[static_cast<size_t>(i)].get();
     if (!object->IsParticle()) continue;
     auto* particle = static_cast<TVornParticle*>(object);
     if (particle->Callback == nullptr) continue;
-    if (static_cast<int32_t>(Now - particle->LastCall) > particle->Period) {
+    if (world_arithmetic::TickDifference(Now, particle->LastCall) > particle->Period) {
       particle->Callback(particle);
       particle->LastCall = Now;
     }
   }
+}
 
-  // 4: movement toward the destinations, and the camera following marked objects.
+void TVornGameWorld::MoveAndFollow(uint32_t Now) {
   const int32_t viewWidth = Engine != nullptr ? Engine->Width() : 0;
   const int32_t viewHeight = Engine != nullptr ? Engine->Height() : 0;
   for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
     TVornGameObject& o = *Objects[static_cast<size_t>(i)];
-    if (!o.Arrived) {
-      const float step = static_cast<float>(static_cast<int64_t>(Now - LastTime) * o.Speed) / 100.0f;
-      const int64_t dx = static_cast<int64_t>(o.DestX) - o.X, dy = static_cast<int64_t>(o.DestY) - o.Y;
-      const float distance = std::sqrt(SquaredLength<float>(dx, dy));
-      if (distance == 0.0f) {
-        // Standing on the destination without having arrived: it has arrived.
-        o.Arrived = true;
-      } else {
-        // A step that would leave the 32-bit range passes the destination anyway, and is capped
-        // there like any other.
-        const float ux = static_cast<float>(dx) / distance, uy = static_cast<float>(dy) / distance;
-        const int32_t nx = Round(static_cast<float>(o.X) + ux * step);
-        const int32_t ny = Round(static_cast<float>(o.Y) + uy * step);
-        o.X = o.X < o.DestX ? std::min(nx, o.DestX) : std::max(nx, o.DestX);
-        o.Y = o.Y < o.DestY ? std::min(ny, o.DestY) : std::max(ny, o.DestY);
-      }
-    }
+    if (!o.Arrived) MoveTowardDestination(o, Now);
     o.Arrived = o.Arrived || (o.X == o.DestX && o.Y == o.DestY);
-    if (o.FollowCamera) {
-      // In 64 bits: a stored camera or position near the ends of the range must not overflow.
-      const int64_t m = CameraMargin, x = o.X, y = o.Y;
-      const int64_t sw = o.Sprite != nullptr ? o.Sprite->FWidth : 0;
-      const int64_t sh = o.Sprite != nullptr ? o.Sprite->FHeight : 0;
-      if (CameraX + m > x) CameraX = Saturated(std::max<int64_t>(MinX, x - m));
-      if (CameraY + m > y) CameraY = Saturated(std::max<int64_t>(MinY, y - m));
-      if (int64_t{CameraX} + viewWidth - sw - m < x) {
-        CameraX = Saturated(std::min<int64_t>(int64_t{MaxX} - viewWidth, x + m + sw - viewWidth));
-      }
-      if (int64_t{CameraY} + viewHeight - sh - m < y) {
-        CameraY = Saturated(std::min<int64_t>(int64_t{MaxY} - viewHeight, y + m + sh - viewHeight));
-      }
-    }
+    if (o.FollowCamera) FollowWithCamera(o, viewWidth, viewHeight);
   }
+}
 
-  // 5: drawing, last to first, so index 0 is on top.
-  for (int32_t i = ObjectCount() - 1; i >= 0; --i) Objects[static_cast<size_t>(i)]->AnimateAndDraw(Now);
+void TVornGameWorld::MoveTowardDestination(TVornGameObject& o, uint32_t Now) const {
+  const float step = static_cast<float>(static_cast<int64_t>(Now - LastTime) * o.Speed) / 100.0f;
+  const int64_t dx = static_cast<int64_t>(o.DestX) - o.X, dy = static_cast<int64_t>(o.DestY) - o.Y;
+  const float distance = std::sqrt(SquaredLength<float>(dx, dy));
+  if (distance == 0.0f) {
+    // Standing on the destination without having arrived: it has arrived.
+    o.Arrived = true;
+    return;
+  }
+  // A step that would leave the 32-bit range passes the destination anyway, and is capped there
+  // like any other.
+  const float ux = static_cast<float>(dx) / distance, uy = static_cast<float>(dy) / distance;
+  const int32_t nx = Round(static_cast<float>(o.X) + ux * step);
+  const int32_t ny = Round(static_cast<float>(o.Y) + uy * step);
+  o.X = o.X < o.DestX ? std::min(nx, o.DestX) : std::max(nx, o.DestX);
+  o.Y = o.Y < o.DestY ? std::min(ny, o.DestY) : std::max(ny, o.DestY);
+}
 
-  // 6: the moving layer expires, leaving no explosion; the tile map lets go of each object
-  // in index order, as deleting them one by one would.
+void TVornGameWorld::FollowWithCamera(const TVornGameObject& o, int32_t ViewWidth,
+                                      int32_t ViewHeight) {
+  // In 64 bits: a stored camera or position near the ends of the range must not overflow.
+  const int64_t m = CameraMargin, x = o.X, y = o.Y;
+  const int64_t sw = o.Sprite != nullptr ? o.Sprite->FWidth : 0;
+  const int64_t sh = o.Sprite != nullptr ? o.Sprite->FHeight : 0;
+  if (CameraX + m > x) CameraX = Saturated(std::max<int64_t>(MinX, x - m));
+  if (CameraY + m > y) CameraY = Saturated(std::max<int64_t>(MinY, y - m));
+  if (int64_t{CameraX} + ViewWidth - sw - m < x) {
+    CameraX = Saturated(std::min<int64_t>(int64_t{MaxX} - ViewWidth, x + m + sw - ViewWidth));
+  }
+  if (int64_t{CameraY} + ViewHeight - sh - m < y) {
+    CameraY = Saturated(std::min<int64_t>(int64_t{MaxY} - ViewHeight, y + m + sh - ViewHeight));
+  }
+}
+
+// Last to first, so index 0 is on top.
+void TVornGameWorld::DrawObjects(uint32_t Now) {
+  for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
+    Objects[static_cast<size_t>(i)]->AnimateAndDraw(Now);
+  }
+}
+
+void TVornGameWorld::ExpireObjects(uint32_t Now) {
+  // An expiring object leaves no explosion; the tile map lets go of each object in index order,
+  // as deleting them one by one would.
   DeleteExpired(
       Objects,
       [Now](const TVornGameObject& o) {
@@ -344,15 +374,17 @@ bool TVornGameWorld::UpdateFrame(uint32_t Now) {
         o.ExplosionSprite = -1;
         if (Map != nullptr) Map->RemoveFromTile(&o);
       });
+}
 
-  // 7, 8: texts, then the overlay controls.
+void TVornGameWorld::DrawTexts() {
   for (const auto& text : Texts) text->Draw();
-  if (Engine != nullptr) {
-    for (int i = 0; i < Engine->ControlCount(); ++i) {
-      auto* control = dynamic_cast<TVornStatic*>(Engine->Controls(i));
-      if (control != nullptr && control->IsVisible) control->Draw();
-    }
+}
+
+// Every visible overlay control on the engine panel, in control order.
+void TVornGameWorld::DrawControls() {
+  if (Engine == nullptr) return;
+  for (int i = 0; i < Engine->ControlCount(); ++i) {
+    auto* control = dynamic_cast<TVornStatic*>(Engine->Controls(i));
+    if (control != nullptr && control->IsVisible) control->Draw();
   }
-  LastTime = Now;
-  return true;
 }

@@ -90,4 +90,22 @@ class TVornGameWorld : public TBasaltObject {
 
   // Brings the object's heading into 0 .. 359, turns its sprite and re-aims or halts it.
   void ApplyHeading(TVornGameObject& Object, bool Halt);
+
+  // The steps of UpdateFrame, in the order it takes them.
+  void ExpireBackground(uint32_t Now);
+  void DrawBackground(uint32_t Now);
+  // The particles' procedures, last to first, each when more than its Period has passed since
+  // its last call.
+  void CallParticles(uint32_t Now);
+  // Every moving object toward its destination, last to first, the camera after each marked one.
+  void MoveAndFollow(uint32_t Now);
+  void DrawObjects(uint32_t Now);
+  void ExpireObjects(uint32_t Now);
+  void DrawTexts();
+  void DrawControls();
+
+  // One step along the way, never past the destination, for the time since the last frame.
+  void MoveTowardDestination(TVornGameObject& Object, uint32_t Now) const;
+  // Keeps the object CameraMargin pixels inside the view, within the world's bounds.
+  void FollowWithCamera(const TVornGameObject& Object, int32_t ViewWidth, int32_t ViewHeight);
 };

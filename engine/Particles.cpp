@@ -1,16 +1,15 @@
 // Particle bursts and the wandering procedure.
 #include "engine/Particles.h"
 
-#include <cmath>
-
 #include "engine/GameWorld.h"
 #include "engine/Random.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 
 namespace {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+using world_arithmetic::Round;
 
 double Table(const std::array<float, kTrigTableSize>& table, int32_t angle) {
   return static_cast<double>(table[static_cast<size_t>(angle)]);
@@ -33,15 +32,15 @@ TVornParticle::TVornParticle(TVornParticleProc ACallback, int32_t ATag, int32_t 
 void EmitParticles(TVornGameWorld* World, int32_t Count, TVornParticleProc Callback, uint8_t Mode,
                    int32_t Direction, int32_t Spread, int32_t Radius, TVornSprite* Sprite, int32_t X,
                    int32_t Y, int32_t Speed, int32_t ExpiryTime, int32_t Tag, int32_t Period) {
-  if (Count <= 0 || (Mode != 0 && Mode != 1 && Mode != 3)) return;
+  if (Count <= 0 || (Mode != ParticleRing && Mode != ParticleCone && Mode != ParticleDisc)) return;
   for (int32_t i = 0; i < Count; ++i) {
     int32_t a = 0, px = X, py = Y;
-    if (Mode == 0) {
+    if (Mode == ParticleRing) {
       a = Random(360);
       const int32_t r = Radius + Random(Spread - Radius);
       px = X + Round(r * Table(CosTable, a));
       py = Y + Round(r * Table(SinTable, a));
-    } else if (Mode == 1) {
+    } else if (Mode == ParticleCone) {
       a = Direction + Random(Spread) - Spread / 2;
       if (a < 0) a += 360;
       if (a > 360) a -= 360;
@@ -51,7 +50,7 @@ void EmitParticles(TVornGameWorld* World, int32_t Count, TVornParticleProc Callb
       const int32_t r = Random(Radius) + Radius / 2;
       px = X + Round(r * Table(SinTable, a));
       py = Y + Round(r * Table(CosTable, a));
-    } else {
+    } else {  // ParticleDisc
       a = Random(360);
       const int32_t r = Random(Spread);
       px = X + Round(r * Table(CosTable, a));

@@ -24,8 +24,11 @@ class TVornParticle : public TVornGameObject {
   TVornParticleProc Callback = nullptr;
 };
 
-// Mode 0: a ring between Radius and Spread - 1 pixels; 1: a cone of Spread degrees around
-// Direction; 3: a disc of radius Spread - 1. Any other mode adds nothing.
+// The patterns of a burst, given to EmitParticles as its Mode byte. Any other mode adds nothing.
+inline constexpr uint8_t ParticleRing = 0;  // between Radius and Spread - 1 pixels from the centre
+inline constexpr uint8_t ParticleCone = 1;  // Spread degrees around Direction
+inline constexpr uint8_t ParticleDisc = 3;  // within Spread - 1 pixels of the centre
+
 void EmitParticles(TVornGameWorld* World, int32_t Count, TVornParticleProc Callback, uint8_t Mode,
                    int32_t Direction, int32_t Spread, int32_t Radius, TVornSprite* Sprite, int32_t X,
                    int32_t Y, int32_t Speed, int32_t ExpiryTime, int32_t Tag, int32_t Period);

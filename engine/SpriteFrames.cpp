@@ -86,8 +86,6 @@ struct TRotationBudget {
   }
 };
 
-size_t RotationCacheBudget() { return TRotationBudget::Instance().limit; }
-
 void SetRotationCacheBudget(size_t Bytes) {
   TRotationBudget& budget = TRotationBudget::Instance();
   budget.limit = Bytes;

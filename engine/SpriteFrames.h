@@ -88,8 +88,7 @@ class TSpriteFrames {
 // A new bitmap of the given size with the key as its brush colour, ready to hold a frame.
 std::unique_ptr<TBitmap> KeyedBitmap(int Width, int Height, TColor Key);
 
-// The memory all sprites' rotated pictures may take together (24 MiB unless set).
-size_t RotationCacheBudget();
+// Sets the memory all sprites' rotated pictures may take together (24 MiB unless set).
 void SetRotationCacheBudget(size_t Bytes);
 // What the kept pictures take now.
 size_t RotationCacheBytes();

@@ -6,66 +6,65 @@
 #include <algorithm>
 
 #include "engine/Vorn2dEngine.h"
+#include "platform/dinput/DInput.h"
 
-// The letter keys and the digits whose shifted characters differ between the layouts.
+// The letter keys and the digits whose shifted characters differ between the layouts; the
+// comments show the characters (Latin, shifted, Russian, shifted).
 const std::array<TLayoutKey, 38> LayoutKeys = {{
-    {16, 0x71, 0x51, 0xE9, 0xC9},  // Q
-    {17, 0x77, 0x57, 0xF6, 0xD6},  // W
-    {18, 0x65, 0x45, 0xF3, 0xD3},  // E
-    {19, 0x72, 0x52, 0xEA, 0xCA},  // R
-    {20, 0x74, 0x54, 0xE5, 0xC5},  // T
-    {21, 0x79, 0x59, 0xED, 0xCD},  // Y
-    {22, 0x75, 0x55, 0xE3, 0xC3},  // U
-    {23, 0x69, 0x49, 0xF8, 0xD8},  // I
-    {24, 0x6F, 0x4F, 0xF9, 0xD9},  // O
-    {25, 0x70, 0x50, 0xE7, 0xC7},  // P
-    {26, 0x5B, 0x7B, 0xF5, 0xD5},  // [
-    {27, 0x5D, 0x7D, 0xFA, 0xDA},  // ]
-    {30, 0x61, 0x41, 0xF4, 0xD4},  // A
-    {31, 0x73, 0x53, 0xFB, 0xDB},  // S
-    {32, 0x64, 0x44, 0xE2, 0xC2},  // D
-    {33, 0x66, 0x46, 0xE0, 0xC0},  // F
-    {34, 0x67, 0x47, 0xEF, 0xCF},  // G
-    {35, 0x68, 0x48, 0xF0, 0xD0},  // H
-    {36, 0x6A, 0x4A, 0xEE, 0xCE},  // J
-    {37, 0x6B, 0x4B, 0xEB, 0xCB},  // K
-    {38, 0x6C, 0x4C, 0xE4, 0xC4},  // L
-    {39, 0x3B, 0x3A, 0xE6, 0xC6},  // ;
-    {40, 0x27, 0x22, 0xFD, 0xDD},  // '
-    {44, 0x7A, 0x5A, 0xFF, 0xDF},  // Z
-    {45, 0x78, 0x58, 0xF7, 0xD7},  // X
-    {46, 0x63, 0x43, 0xF1, 0xD1},  // C
-    {47, 0x76, 0x56, 0xEC, 0xCC},  // V
-    {48, 0x62, 0x42, 0xE8, 0xC8},  // B
-    {49, 0x6E, 0x4E, 0xF2, 0xD2},  // N
-    {50, 0x6D, 0x4D, 0xFC, 0xDC},  // M
-    {51, 0x2C, 0x3C, 0xE1, 0xC1},  // ,
-    {52, 0x2E, 0x3E, 0xFE, 0xDE},  // .
-    {53, 0x2F, 0x3F, 0x2E, 0x2C},  // /
-    {3, 0x32, 0x40, 0x32, 0x22},   // 2
-    {4, 0x33, 0x23, 0x33, 0xB9},   // 3
-    {5, 0x34, 0x24, 0x34, 0x3B},   // 4
-    {7, 0x36, 0x5E, 0x36, 0x3A},   // 6
-    {8, 0x37, 0x26, 0x37, 0x3F},   // 7
+    {DIK_Q, 0x71, 0x51, 0xE9, 0xC9},           // q Q й Й
+    {DIK_W, 0x77, 0x57, 0xF6, 0xD6},           // w W ц Ц
+    {DIK_E, 0x65, 0x45, 0xF3, 0xD3},           // e E у У
+    {DIK_R, 0x72, 0x52, 0xEA, 0xCA},           // r R к К
+    {DIK_T, 0x74, 0x54, 0xE5, 0xC5},           // t T е Е
+    {DIK_Y, 0x79, 0x59, 0xED, 0xCD},           // y Y н Н
+    {DIK_U, 0x75, 0x55, 0xE3, 0xC3},           // u U г Г
+    {DIK_I, 0x69, 0x49, 0xF8, 0xD8},           // i I ш Ш
+    {DIK_O, 0x6F, 0x4F, 0xF9, 0xD9},           // o O щ Щ
+    {DIK_P, 0x70, 0x50, 0xE7, 0xC7},           // p P з З
+    {DIK_LBRACKET, 0x5B, 0x7B, 0xF5, 0xD5},    // [ { х Х
+    {DIK_RBRACKET, 0x5D, 0x7D, 0xFA, 0xDA},    // ] } ъ Ъ
+    {DIK_A, 0x61, 0x41, 0xF4, 0xD4},           // a A ф Ф
+    {DIK_S, 0x73, 0x53, 0xFB, 0xDB},           // s S ы Ы
+    {DIK_D, 0x64, 0x44, 0xE2, 0xC2},           // d D в В
+    {DIK_F, 0x66, 0x46, 0xE0, 0xC0},           // f F а А
+    {DIK_G, 0x67, 0x47, 0xEF, 0xCF},           // g G п П
+    {DIK_H, 0x68, 0x48, 0xF0, 0xD0},           // h H р Р
+    {DIK_J, 0x6A, 0x4A, 0xEE, 0xCE},           // j J о О
+    {DIK_K, 0x6B, 0x4B, 0xEB, 0xCB},           // k K л Л
+    {DIK_L, 0x6C, 0x4C, 0xE4, 0xC4},           // l L д Д
+    {DIK_SEMICOLON, 0x3B, 0x3A, 0xE6, 0xC6},   // ; : ж Ж
+    {DIK_APOSTROPHE, 0x27, 0x22, 0xFD, 0xDD},  // ' " э Э
+    {DIK_Z, 0x7A, 0x5A, 0xFF, 0xDF},           // z Z я Я
+    {DIK_X, 0x78, 0x58, 0xF7, 0xD7},           // x X ч Ч
+    {DIK_C, 0x63, 0x43, 0xF1, 0xD1},           // c C с С
+    {DIK_V, 0x76, 0x56, 0xEC, 0xCC},           // v V м М
+    {DIK_B, 0x62, 0x42, 0xE8, 0xC8},           // b B и И
+    {DIK_N, 0x6E, 0x4E, 0xF2, 0xD2},           // n N т Т
+    {DIK_M, 0x6D, 0x4D, 0xFC, 0xDC},           // m M ь Ь
+    {DIK_COMMA, 0x2C, 0x3C, 0xE1, 0xC1},       // , < б Б
+    {DIK_PERIOD, 0x2E, 0x3E, 0xFE, 0xDE},      // . > ю Ю
+    {DIK_SLASH, 0x2F, 0x3F, 0x2E, 0x2C},       // / ? . ,
+    {DIK_2, 0x32, 0x40, 0x32, 0x22},           // 2 @ 2 "
+    {DIK_3, 0x33, 0x23, 0x33, 0xB9},           // 3 # 3 №
+    {DIK_4, 0x34, 0x24, 0x34, 0x3B},           // 4 $ 4 ;
+    {DIK_6, 0x36, 0x5E, 0x36, 0x3A},           // 6 ^ 6 :
+    {DIK_7, 0x37, 0x26, 0x37, 0x3F},           // 7 & 7 ?
 }};
 
+// The comments show the characters (plain, shifted).
 const std::array<TDigitKey, 8> DigitKeys = {{
-    {2, 0x31, 0x21},   // 1
-    {6, 0x35, 0x25},   // 5
-    {9, 0x38, 0x2A},   // 8
-    {10, 0x39, 0x28},  // 9
-    {11, 0x30, 0x29},  // 0
-    {12, 0x2D, 0x5F},  // -
-    {13, 0x3D, 0x2B},  // =
-    {43, 0x5C, 0x7C},  // backslash
+    {DIK_1, 0x31, 0x21},          // 1 !
+    {DIK_5, 0x35, 0x25},          // 5 %
+    {DIK_8, 0x38, 0x2A},          // 8 *
+    {DIK_9, 0x39, 0x28},          // 9 (
+    {DIK_0, 0x30, 0x29},          // 0 )
+    {DIK_MINUS, 0x2D, 0x5F},      // - _
+    {DIK_EQUALS, 0x3D, 0x2B},     // = +
+    {DIK_BACKSLASH, 0x5C, 0x7C},  // \ |
 }};
 
 namespace {
 
-// Keyboard codes the edit box reads besides the layout tables.
-constexpr size_t kEscape = 1, kBackspace = 14, kTab = 15, kReturn = 28, kLeftCtrl = 29,
-                 kLeftShift = 42, kRightShift = 54, kSpace = 57, kHome = 199, kLeft = 203,
-                 kRight = 205, kEnd = 207, kDelete = 211;
 // The glyph drawn as the caret ("|") and the one that sizes the background block (code 254).
 constexpr int32_t kCaretGlyph = 92;
 constexpr int32_t kWideGlyph = 222;
@@ -191,40 +190,40 @@ void TVornEdit::HandleKeys() {
   FCaretPos = std::clamp<int32_t>(FCaretPos, 0, static_cast<int32_t>(Text.size()));
   const auto& keys = FEngine->FKeys;
   const auto length = static_cast<int32_t>(Text.size());
-  if (keys[kReturn] || keys[kTab] || keys[kEscape]) {
+  if (keys[DIK_RETURN] || keys[DIK_TAB] || keys[DIK_ESCAPE]) {
     FEngine->FFocusedEdit = nullptr;
     return;
   }
-  if (CanSwitchLang && keys[kLeftShift] && keys[kLeftCtrl]) {
+  if (CanSwitchLang && keys[DIK_LSHIFT] && keys[DIK_LCONTROL]) {
     Language = !Language;
     return;
   }
   // At the start of the text Backspace has nothing to remove and the other keys are tried.
-  if (keys[kBackspace] && FCaretPos > 0) {
+  if (keys[DIK_BACK] && FCaretPos > 0) {
     Text = Head(Text, FCaretPos - 1) + Tail(Text, FCaretPos);
     --FCaretPos;
     UpdateText();
     return;
   }
-  if (keys[kDelete] && FCaretPos <= length) {
+  if (keys[DIK_DELETE] && FCaretPos <= length) {
     Text = Head(Text, FCaretPos) + Tail(Text, FCaretPos + 1);
     FCaretPos = std::min(FCaretPos, static_cast<int32_t>(Text.size()));
     UpdateText();
     return;
   }
-  if (keys[kHome]) {
+  if (keys[DIK_HOME]) {
     FCaretPos = 0;
     return;
   }
-  if (keys[kEnd]) {
+  if (keys[DIK_END]) {
     FCaretPos = length;
     return;
   }
-  if (keys[kLeft]) {
+  if (keys[DIK_LEFT]) {
     FCaretPos = std::max(0, FCaretPos - 1);
     return;
   }
-  if (keys[kRight]) {
+  if (keys[DIK_RIGHT]) {
     FCaretPos = std::min(length, FCaretPos + 1);
     return;
   }
@@ -237,8 +236,8 @@ void TVornEdit::HandleKeys() {
 
 uint8_t TVornEdit::TypedChar() const {
   const auto& keys = FEngine->FKeys;
-  uint8_t typed = keys[kSpace] ? 0x20 : 0;
-  const bool shift = keys[kLeftShift] || keys[kRightShift];
+  uint8_t typed = keys[DIK_SPACE] ? 0x20 : 0;
+  const bool shift = keys[DIK_LSHIFT] || keys[DIK_RSHIFT];
   for (const TLayoutKey& row : LayoutKeys) {
     if (!keys[row.Key]) continue;
     if (Language) {

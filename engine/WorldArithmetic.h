@@ -1,7 +1,8 @@
 // Arithmetic on world positions, camera and times that holds for any 32-bit values a stored
 // world may carry: results that leave the 32-bit range are held at its ends, and squared
 // distances are formed without overflow. For values well inside the range every result is the
-// one plain 32-bit arithmetic gives.
+// one plain 32-bit arithmetic gives. The one rounding and tick arithmetic of the engine, the
+// tile maps and the game.
 #pragma once
 
 #include <algorithm>
@@ -42,12 +43,13 @@ Real SquaredLength(int64_t dx, int64_t dy) {
   return static_cast<Real>(xx) + static_cast<Real>(yy);
 }
 
-// Ticks of the system timer wrap, and so do sums and differences of them.
-inline int32_t TickSum(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+// Ticks of the system timer wrap, and so do sums and differences of them: a - b is the time
+// from b to a within the tick's wrapping range, whether the stamps are kept signed or unsigned.
+inline int32_t TickSum(uint32_t a, uint32_t b) {
+  return static_cast<int32_t>(a + b);
 }
-inline int32_t TickDifference(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+inline int32_t TickDifference(uint32_t a, uint32_t b) {
+  return static_cast<int32_t>(a - b);
 }
 
 // An angle in whole degrees brought into 0..359.

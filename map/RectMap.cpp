@@ -7,8 +7,11 @@
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "engine/WorldArithmetic.h"
-#include "map/MapRounding.h"
 #include "map/Vorn2dMap.h"
+
+// The map's geometry is rounded to whole pixels, halves to even, held within the 32-bit range so
+// that no layout value can overflow a cell.
+using world_arithmetic::Round;
 
 // --- Grids ------------------------------------------------------------------------------------
 
@@ -130,9 +133,9 @@ void TVornRectMap::PlaceTiles() {
   const float h = static_cast<float>(FTileTypes.front()->FSprite->FHeight);
   const float a = h * Theta;
   const float b = std::sqrt(a * a - h * h);
-  FTileSpan = RoundToPixel(a + b);
+  FTileSpan = Round(a + b);
   // Phi outside the tables' 0..360 is the same turn brought into a whole circle.
-  const int32_t phi = Phi >= 0 && Phi <= 360 ? Phi : ((Phi % 360) + 360) % 360;
+  const int32_t phi = Phi >= 0 && Phi <= 360 ? Phi : world_arithmetic::NormalisedAngle(Phi);
   const double c = CosTable[static_cast<size_t>(phi)], s = SinTable[static_cast<size_t>(phi)];
   // One column and one row past the last tile too: the lower and right edges of the last tiles.
   for (int32_t col = 1; col <= SizeX + 1; ++col) {
@@ -142,13 +145,13 @@ void TVornRectMap::PlaceTiles() {
                          static_cast<float>(row - 1) * b;
         float py = static_cast<float>(row - 1) * h + static_cast<float>((row - 1) * by);
         if (row == 1) py -= 1.0f;
-        SetTileX(col, row, RoundToPixel(double{px} * c + double{py} * s));
-        SetTileY(col, row, RoundToPixel(-double{px} * s + double{py} * c));
+        SetTileX(col, row, Round(double{px} * c + double{py} * s));
+        SetTileY(col, row, Round(-double{px} * s + double{py} * c));
       } else {
         // In doubles: a large map's far anchors must not overflow the 32-bit product.
         const double step = FTileStep;
-        SetTileX(col, row, RoundToPixel(static_cast<double>(col - 1) * (step + bx)));
-        SetTileY(col, row, RoundToPixel(static_cast<double>(row - 1) * (step + by)));
+        SetTileX(col, row, Round(static_cast<double>(col - 1) * (step + bx)));
+        SetTileY(col, row, Round(static_cast<double>(row - 1) * (step + by)));
       }
     }
   }

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/Vorn2dEngine.h"
-#include "map/MapRounding.h"
+#include "engine/WorldArithmetic.h"
 #include "map/Vorn2dMap.h"
 
 std::vector<TTileRec> TileRecs;
@@ -40,5 +40,6 @@ void TVornRectMap::ReadTiles() {
     FTileTypes.push_back(
         std::make_unique<TVornTile>(this, std::move(sprite), 0, 0, rec.Attr1, rec.Attr2));
   }
-  FTileStep = RoundToPixel(static_cast<float>(FTileTypes.back()->FSprite->FHeight) * Theta);
+  FTileStep =
+      world_arithmetic::Round(static_cast<float>(FTileTypes.back()->FSprite->FHeight) * Theta);
 }

@@ -78,10 +78,6 @@ TRect TForm::ClientRect() const {
   return Rect(0, 0, FWidth - kFrameLeft - kFrameRight, FHeight - kFrameTop - kFrameBottom);
 }
 
-void TForm::SetClientSize(int AWidth, int AHeight) {
-  SetBounds(Left(), Top(), AWidth + kFrameLeft + kFrameRight, AHeight + kFrameTop + kFrameBottom);
-}
-
 const std::string& TForm::Caption() const {
   return FCaption;
 }

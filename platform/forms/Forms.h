@@ -25,7 +25,6 @@ class TForm : public TWinControl {
   int Height() const override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   TRect ClientRect() const override;
-  void SetClientSize(int AWidth, int AHeight);
 
   const std::string& Caption() const override;
   void SetCaption(const std::string& Value) override;

@@ -56,7 +56,6 @@ using TPoint = POINT;
 using TSize = SIZE;
 
 inline TRect Rect(LONG left, LONG top, LONG right, LONG bottom) { return {left, top, right, bottom}; }
-inline TPoint Point(LONG x, LONG y) { return {x, y}; }
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 

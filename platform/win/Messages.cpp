@@ -186,11 +186,3 @@ BOOL WaitMessage() {
   }
   return TRUE;
 }
-
-BOOL UpdateWindow(HWND hwnd) {
-  // Painting happens through the message loop's WM_PAINT; here only the host is brought up to
-  // date with what is already drawn.
-  if (win::Lookup(hwnd) == nullptr) return FALSE;
-  FlushWindows();
-  return TRUE;
-}

@@ -105,7 +105,6 @@ BOOL IsWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL SetWindowText(HWND hwnd, const char* text);
-std::string GetWindowTextString(HWND hwnd);
 LONG GetWindowLong(HWND hwnd, int index);
 LONG SetWindowLong(HWND hwnd, int index, LONG value);
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
@@ -113,7 +112,6 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 HWND GetParent(HWND hwnd);
@@ -128,7 +126,6 @@ HWND GetCapture();
 // Painting: marks the window for WM_PAINT; the picture of every top-level window is handed to
 // the host after painting and whenever pixels change (see MarkWindowDirty).
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-BOOL UpdateWindow(HWND hwnd);
 
 // The message queue. Host events become messages for the window they belong to; WM_PAINT is
 // generated for invalidated windows when nothing else is queued.

@@ -189,11 +189,6 @@ BOOL SetWindowText(HWND hwnd, const char* text) {
   return TRUE;
 }
 
-std::string GetWindowTextString(HWND hwnd) {
-  HWND__* w = Lookup(hwnd);
-  return w ? w->caption : std::string();
-}
-
 LONG GetWindowLong(HWND hwnd, int index) {
   HWND__* w = Lookup(hwnd);
   if (w == nullptr) return 0;
@@ -269,14 +264,6 @@ BOOL SetWindowPos(HWND hwnd, HWND /*insertAfter*/, int x, int y, int cx, int cy,
     win::ResizePixels(*w);
     win::SyncHostGeometry(*w);
   }
-  return TRUE;
-}
-
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-  if (!SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) {
-    return FALSE;
-  }
-  if (repaint) InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;
 }
 

@@ -37,7 +37,6 @@ class Font {
   int Descent() const { return descent_; }
   int Height() const { return ascent_ + descent_; }
   int InternalLeading() const { return internalLeading_; }
-  int ExternalLeading() const { return externalLeading_; }
   TEXTMETRICA Metrics() const;
 
   // Hinted advance of a Windows-1251 code, in whole pixels.
