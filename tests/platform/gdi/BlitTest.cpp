@@ -15,7 +15,7 @@ COLORREF Shade(int i) {
 }
 
 // A 32-bit bitmap whose pixel (x, y) has Shade(1 + x + width * y).
-gdi_test::OwnedBitmap Numbered(int width, int height) {
+gdi::OwnedBitmap Numbered(int width, int height) {
   auto bitmap = gdi_test::MakeDib(gdi_test::k32, width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) gdi::SetColor(bitmap->View(), x, y, Shade(1 + x + width * y));
