@@ -144,6 +144,11 @@ class ToByte32Converter {
   std::vector<uint32_t> table_[3];
 };
 
+// How a row's source pixels are read: straight (1:1 columns), column by column (shrinking,
+// mirroring), or, when enlarging, the columns' span straight, each of its pixels converted once
+// and then repeated as often as the destination samples it.
+enum class Reading { Straight, Gathered, Enlarged };
+
 // Everything a row function needs, worked out once per stretch.
 struct RowJob {
   PixelBuffer dst;
@@ -151,8 +156,12 @@ struct RowJob {
   int dstX = 0;                  // first destination column written
   const int* columns = nullptr;  // source column of each destination column from dstX on
   int count = 0;
-  bool consecutive = false;      // columns[i] == columns[0] + i
-  std::vector<uint32_t> values;  // one row of raw values on its way
+  Reading reading = Reading::Straight;
+  // Enlarged: the source columns spanned, from spanFirst on, and their values.
+  int spanFirst = 0;
+  int spanCount = 0;
+  std::vector<uint32_t> span;
+  std::vector<uint32_t> values;  // the destination row's raw values
   ToByte32Converter toByte32;
   // Swizzle32: where each channel sits in the source, then in the destination.
   int shifts[6] = {};
@@ -164,18 +173,6 @@ struct RowJob {
 // Converts one source row into one destination row.
 using RowFunction = void (*)(RowJob& job, int srcY, int dstY);
 
-void ReadSourceRow(RowJob& job, int srcY) {
-  if (job.consecutive) {
-    ReadRawRow(job.src, job.columns[0], srcY, job.count, job.values.data());
-  } else {
-    ReadRawColumns(job.src, srcY, job.columns, job.count, job.values.data());
-  }
-}
-
-void WriteDestinationRow(const RowJob& job, int dstY) {
-  WriteRawRow(job.dst, job.dstX, dstY, job.count, job.values.data());
-}
-
 // Same layout, 1:1, whole-byte pixels: the row's bytes as they are.
 void RowCopyRow(RowJob& job, int srcY, int dstY) {
   const size_t bytesPerPixel = static_cast<size_t>(job.dst.bitCount / 8);
@@ -184,59 +181,78 @@ void RowCopyRow(RowJob& job, int srcY, int dstY) {
                bytesPerPixel * static_cast<size_t>(job.count));
 }
 
-// Same layout, any scale: raw values as they are.
-void RawCopyRow(RowJob& job, int srcY, int dstY) {
-  ReadSourceRow(job, srcY);
-  WriteDestinationRow(job, dstY);
-}
+// The conversions from the source's raw values to the destination's, in place.
+// Same layout: raw values as they are.
+void KeepRaw(RowJob&, uint32_t*, int) {}
 
 // 32 bits with byte channels on both sides: each byte moves to its channel's place.
-void Swizzle32Row(RowJob& job, int srcY, int dstY) {
-  ReadSourceRow(job, srcY);
+void Swizzle32(RowJob& job, uint32_t* values, int count) {
   const int* s = job.shifts;
-  for (uint32_t& raw : job.values) {
-    raw = (((raw >> s[0]) & 0xFFu) << s[3]) | (((raw >> s[1]) & 0xFFu) << s[4]) |
-          (((raw >> s[2]) & 0xFFu) << s[5]);
+  for (int i = 0; i < count; ++i) {
+    const uint32_t raw = values[i];
+    values[i] = (((raw >> s[0]) & 0xFFu) << s[3]) | (((raw >> s[1]) & 0xFFu) << s[4]) |
+                (((raw >> s[2]) & 0xFFu) << s[5]);
   }
-  WriteDestinationRow(job, dstY);
 }
 
 // Palettes and channels of at most 8 bits into 32 bits with byte channels, through tables.
-void ToByte32Row(RowJob& job, int srcY, int dstY) {
-  ReadSourceRow(job, srcY);
-  job.toByte32.ConvertRow(job.values.data(), job.count);
-  WriteDestinationRow(job, dstY);
+void ToByte32(RowJob& job, uint32_t* values, int count) {
+  job.toByte32.ConvertRow(values, count);
 }
 
 // Colour by colour: each raw value to its colour and back into the destination's layout.
-void GeneralRow(RowJob& job, int srcY, int dstY) {
-  ReadSourceRow(job, srcY);
-  for (uint32_t& raw : job.values) {
-    if (raw != job.lastRaw) {
-      job.lastRaw = raw;
-      job.lastOut = ColorToRaw(job.dst, RawToColor(job.src, raw));
+void General(RowJob& job, uint32_t* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (values[i] != job.lastRaw) {
+      job.lastRaw = values[i];
+      job.lastOut = ColorToRaw(job.dst, RawToColor(job.src, values[i]));
     }
-    raw = job.lastOut;
+    values[i] = job.lastOut;
   }
-  WriteDestinationRow(job, dstY);
+}
+
+// Reads the source row as the job says, converts it and writes the destination row.
+template <void (*Convert)(RowJob&, uint32_t*, int)>
+void ConvertedRow(RowJob& job, int srcY, int dstY) {
+  uint32_t* values = job.values.data();
+  switch (job.reading) {
+    case Reading::Straight:
+      ReadRawRow(job.src, job.columns[0], srcY, job.count, values);
+      Convert(job, values, job.count);
+      break;
+    case Reading::Gathered:
+      ReadRawColumns(job.src, srcY, job.columns, job.count, values);
+      Convert(job, values, job.count);
+      break;
+    case Reading::Enlarged: {
+      uint32_t* span = job.span.data();
+      ReadRawRow(job.src, job.spanFirst, srcY, job.spanCount, span);
+      Convert(job, span, job.spanCount);
+      for (int i = 0; i < job.count; ++i) values[i] = span[job.columns[i] - job.spanFirst];
+      break;
+    }
+  }
+  WriteRawRow(job.dst, job.dstX, dstY, job.count, values);
 }
 
 // The fastest path for the two layouts and scales, with what its row function needs prepared.
 BlitPath ChoosePath(RowJob& job, bool oneToOne, bool forceGeneral) {
   const PixelBuffer& dst = job.dst;
   const PixelBuffer& src = job.src;
-  if (forceGeneral) return BlitPath::General;
-  if (SameLayout(dst, src)) {
-    return oneToOne && dst.bitCount % 8 == 0 ? BlitPath::RowCopy : BlitPath::RawCopy;
-  }
-  if (ByteChannels32(dst) && ByteChannels32(src)) {
-    for (int c = 0; c < 3; ++c) {
-      job.shifts[c] = std::countr_zero(Mask(src, c));
-      job.shifts[3 + c] = std::countr_zero(Mask(dst, c));
+  if (!forceGeneral) {
+    if (SameLayout(dst, src)) {
+      return oneToOne && dst.bitCount % 8 == 0 ? BlitPath::RowCopy : BlitPath::RawCopy;
     }
-    return BlitPath::Swizzle32;
+    if (ByteChannels32(dst) && ByteChannels32(src)) {
+      for (int c = 0; c < 3; ++c) {
+        job.shifts[c] = std::countr_zero(Mask(src, c));
+        job.shifts[3 + c] = std::countr_zero(Mask(dst, c));
+      }
+      return BlitPath::Swizzle32;
+    }
+    if (ByteChannels32(dst) && job.toByte32.Prepare(src, dst)) return BlitPath::ToByte32;
   }
-  if (ByteChannels32(dst) && job.toByte32.Prepare(src, dst)) return BlitPath::ToByte32;
+  job.lastOut = ColorToRaw(dst, RawToColor(src, job.lastRaw));
   return BlitPath::General;
 }
 
@@ -245,16 +261,36 @@ RowFunction RowFunctionFor(BlitPath path) {
     case BlitPath::RowCopy:
       return RowCopyRow;
     case BlitPath::RawCopy:
-      return RawCopyRow;
+      return ConvertedRow<KeepRaw>;
     case BlitPath::Swizzle32:
-      return Swizzle32Row;
+      return ConvertedRow<Swizzle32>;
     case BlitPath::ToByte32:
-      return ToByte32Row;
+      return ConvertedRow<ToByte32>;
     case BlitPath::General:
     case BlitPath::None:
       break;
   }
-  return GeneralRow;
+  return ConvertedRow<General>;
+}
+
+// How to read the source columns, and the span an enlargement reads.
+void PlanReading(RowJob& job, const std::vector<int>& columns) {
+  job.columns = columns.data();
+  job.count = static_cast<int>(columns.size());
+  job.values.assign(columns.size(), 0);
+  if (Consecutive(columns)) {
+    job.reading = Reading::Straight;
+    return;
+  }
+  const auto [lo, hi] = std::minmax_element(columns.begin(), columns.end());
+  job.spanFirst = *lo;
+  job.spanCount = *hi - *lo + 1;
+  if (job.spanCount < job.count) {
+    job.reading = Reading::Enlarged;
+    job.span.assign(static_cast<size_t>(job.spanCount), 0);
+  } else {
+    job.reading = Reading::Gathered;
+  }
 }
 
 // Memory spanned by a buffer, to tell when source and destination share bytes.
@@ -287,11 +323,7 @@ BlitPath StretchPixels(const PixelBuffer& dst, int x, int y, int w, int h, const
   }
 
   job.dstX = cols.first;
-  job.columns = cols.source.data();
-  job.count = static_cast<int>(cols.source.size());
-  job.consecutive = Consecutive(cols.source);
-  job.values.assign(cols.source.size(), 0);
-  job.lastOut = ColorToRaw(dst, RawToColor(job.src, job.lastRaw));
+  PlanReading(job, cols.source);
 
   const bool oneToOne = w == sw && h == sh && w > 0 && h > 0;
   const BlitPath path = ChoosePath(job, oneToOne, forceGeneral);

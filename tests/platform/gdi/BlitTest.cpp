@@ -276,7 +276,8 @@ TEST(Stretch, GeneralPathStoresEachSampledColour) {
 }
 
 // Each fast path gives the bytes the colour-by-colour path gives on the same input: every row
-// function, reading its source row straight (1:1 columns) and gathered (stretched or mirrored).
+// function, reading its source row straight (1:1 columns), column by column (shrunk or mirrored)
+// and as a converted span whose pixels repeat (enlarged).
 TEST(Stretch, FastPathsMatchTheGeneralPath) {
   struct Case {
     const char* name;
@@ -303,8 +304,9 @@ TEST(Stretch, FastPathsMatchTheGeneralPath) {
        BlitPath::Swizzle32},
       {"bgr to 32 flipped", gdi_test::k32Bgr, gdi_test::k32, 0, 5, 6, -5, 0, 0, 6, 5,
        BlitPath::Swizzle32},
-      {"565 to 32 1:1", gdi_test::k565, gdi_test::k32, 1, 0, 6, 5, 0, 0, 6, 5,
-       BlitPath::ToByte32},
+      {"bgr to 32 shrunk", gdi_test::k32Bgr, gdi_test::k32, 0, 0, 4, 3, 0, 0, 6, 5,
+       BlitPath::Swizzle32},
+      {"565 to 32 1:1", gdi_test::k565, gdi_test::k32, 1, 0, 6, 5, 0, 0, 6, 5, BlitPath::ToByte32},
       {"555 to bgr stretched", gdi_test::k555, gdi_test::k32Bgr, 0, 0, 8, 6, 0, 0, 6, 5,
        BlitPath::ToByte32},
       {"24 to 32 clipped", gdi_test::k24, gdi_test::k32, -1, 2, 6, 5, 0, 0, 6, 5,
