@@ -24,11 +24,6 @@ HRESULT CreateDirectDraw(ComPtr<IDirectDraw7>& DirectDraw) {
   return DD_OK;
 }
 
-struct BitmapDeleter {
-  void operator()(gdi::BitmapObject* Bitmap) const { DeleteObject(Bitmap); }
-};
-using OwnedBitmap = std::unique_ptr<gdi::BitmapObject, BitmapDeleter>;
-
 }  // namespace
 
 TDisplay::TDisplay() = default;
@@ -267,7 +262,7 @@ HRESULT TDisplay::CreateSurfaceFromBitmap(std::unique_ptr<TSurface>* Surface,
   if (!FDirectDraw || FileName.empty() || Surface == nullptr) return E_INVALIDARG;
 
   // The program's own resources first, then the file of that name.
-  OwnedBitmap bitmap(
+  gdi::OwnedBitmap bitmap(
       static_cast<HBITMAP>(LoadImage(GetModuleHandle(nullptr), FileName.c_str(), IMAGE_BITMAP,
                                      DesiredWidth, DesiredHeight, LR_CREATEDIBSECTION)));
   if (bitmap == nullptr) {

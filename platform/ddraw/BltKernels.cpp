@@ -418,14 +418,10 @@ void Fill32Fast(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw) {
 void Fill(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw) {
   if (dst.bitCount == 32) {
     Fill32Fast(dst, rect, raw);
-  } else if (dst.bitCount == 16) {
-    const size_t width = static_cast<size_t>(rect.right - rect.left);
-    for (int y = rect.top; y < rect.bottom; ++y) {
-      uint16_t* row = reinterpret_cast<uint16_t*>(dst.Row(y)) + rect.left;
-      std::fill_n(row, width, static_cast<uint16_t>(raw));
-    }
-  } else {
-    FillGeneral(dst, rect, raw);
+    return;
+  }
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    gdi::FillRawRow(dst, rect.left, y, rect.right - rect.left, raw);
   }
 }
 

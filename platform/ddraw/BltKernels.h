@@ -68,6 +68,7 @@ void FillGeneral(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
 // Rows that are contiguous in memory are filled as one run, with memset when all four bytes of
 // raw are equal and with wide stores otherwise.
 void Fill32Fast(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
+// Fill32Fast for 32 bits, else gdi::FillRawRow a row.
 void Fill(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
 
 // Stretches src's rectangle (inside src) onto dstRect of dst, nearest pixel, drawing only the

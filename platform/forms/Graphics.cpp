@@ -262,14 +262,14 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   gdi::PixelBuffer target = fresh->View();
   const COLORREF fill = ColorToRGB(Canvas()->Brush()->Color);
   const uint32_t raw = gdi::ColorToRaw(target, fill);
-  for (int y = 0; y < AHeight; ++y) {
-    for (int x = 0; x < AWidth; ++x) gdi::WriteRaw(target, x, y, raw);
-  }
+  for (int y = 0; y < AHeight; ++y) gdi::FillRawRow(target, 0, y, AWidth, raw);
   if (old != nullptr) {
     const gdi::PixelBuffer source = old->View();
     const int w = std::min(AWidth, old->width), h = std::min(AHeight, old->height);
+    std::vector<uint32_t> row(static_cast<size_t>(std::max(w, 0)));
     for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) gdi::WriteRaw(target, x, y, gdi::ReadRaw(source, x, y));
+      gdi::ReadRawRow(source, 0, y, w, row.data());
+      gdi::WriteRawRow(target, 0, y, w, row.data());
     }
   }
   Replace(fresh);

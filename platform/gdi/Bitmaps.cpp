@@ -165,9 +165,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   const int right = std::min<LONG>(rect->right, target.width);
   const int bottom = std::min<LONG>(rect->bottom, target.height);
   const uint32_t raw = gdi::ColorToRaw(target, brush->color);
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) gdi::WriteRaw(target, x, y, raw);
-  }
+  for (int y = top; y < bottom; ++y) gdi::FillRawRow(target, left, y, right - left, raw);
   gdi::NoteDrawn(*context);
   return 1;
 }

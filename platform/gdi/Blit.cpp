@@ -1,5 +1,6 @@
 // Stretching and copying between any two pixel layouts (nearest neighbour, never blending), and
-// single pixels. One general colour-by-colour path; fast paths for the common cases on top.
+// single pixels. A stretch picks one row function for its pair of layouts, then runs it on every
+// row: one colour-by-colour function, fast ones for the common cases on top.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -10,10 +11,11 @@
 namespace gdi {
 namespace {
 
-// One direction of a stretch: for each destination index inside the destination buffer, the
-// source index it samples, or -1 when that falls outside the source.
+// One direction of a stretch: the destination indices inside the destination whose source
+// index lies inside the source, and that source index for each. The mapping is monotonic, so
+// those indices form one run.
 struct AxisMap {
-  int first = 0;            // first destination index inside the destination
+  int first = 0;            // first destination index of the run
   std::vector<int> source;  // per destination index from `first`
 };
 
@@ -35,15 +37,24 @@ AxisMap MapAxis(int d0, int dn, int dLimit, int s0, int sn, int sLimit) {
   const int64_t from = std::max<int64_t>(0, -dstStart);
   const int64_t to = std::min<int64_t>(dstCount, dLimit - dstStart);
   if (from >= to) return map;
-  map.first = static_cast<int>(dstStart + from);
   map.source.reserve(static_cast<size_t>(to - from));
   for (int64_t i = from; i < to; ++i) {
     int64_t j = ((2 * i + 1) * srcCount) / (2 * dstCount);
     if (flip) j = srcCount - 1 - j;
     const int64_t s = srcStart + j;
-    map.source.push_back(s >= 0 && s < sLimit ? static_cast<int>(s) : -1);
+    if (s < 0 || s >= sLimit) continue;
+    if (map.source.empty()) map.first = static_cast<int>(dstStart + i);
+    map.source.push_back(static_cast<int>(s));
   }
   return map;
+}
+
+// Each index one more than the one before: a row read straight, not gathered.
+bool Consecutive(const std::vector<int>& indices) {
+  for (size_t i = 1; i < indices.size(); ++i) {
+    if (indices[i] != indices[i - 1] + 1) return false;
+  }
+  return true;
 }
 
 uint32_t Mask(const PixelBuffer& b, int channel) {
@@ -108,10 +119,21 @@ class ToByte32Converter {
     }
     return true;
   }
-  uint32_t operator()(uint32_t raw) const {
-    if (palette_) return raw < paletteOut_.size() ? paletteOut_[raw] : 0;
-    return table_[0][(raw >> shift_[0]) & mask_[0]] | table_[1][(raw >> shift_[1]) & mask_[1]] |
-           table_[2][(raw >> shift_[2]) & mask_[2]];
+  // Converts count raw values in place.
+  void ConvertRow(uint32_t* values, int count) const {
+    if (palette_) {
+      const size_t entries = paletteOut_.size();
+      for (int i = 0; i < count; ++i) {
+        values[i] = values[i] < entries ? paletteOut_[values[i]] : 0;
+      }
+      return;
+    }
+    for (int i = 0; i < count; ++i) {
+      const uint32_t raw = values[i];
+      values[i] = table_[0][(raw >> shift_[0]) & mask_[0]] |
+                  table_[1][(raw >> shift_[1]) & mask_[1]] |
+                  table_[2][(raw >> shift_[2]) & mask_[2]];
+    }
   }
 
  private:
@@ -121,6 +143,155 @@ class ToByte32Converter {
   uint32_t mask_[3] = {};
   std::vector<uint32_t> table_[3];
 };
+
+// How a row's source pixels are read: straight (1:1 columns), column by column (shrinking,
+// mirroring), or, when enlarging, the columns' span straight, each of its pixels converted once
+// and then repeated as often as the destination samples it.
+enum class Reading { Straight, Gathered, Enlarged };
+
+// Everything a row function needs, worked out once per stretch.
+struct RowJob {
+  PixelBuffer dst;
+  PixelBuffer src;
+  int dstX = 0;                  // first destination column written
+  const int* columns = nullptr;  // source column of each destination column from dstX on
+  int count = 0;
+  Reading reading = Reading::Straight;
+  // Enlarged: the source columns spanned, from spanFirst on, and their values.
+  int spanFirst = 0;
+  int spanCount = 0;
+  std::vector<uint32_t> span;
+  std::vector<uint32_t> values;  // the destination row's raw values
+  ToByte32Converter toByte32;
+  // Swizzle32: where each channel sits in the source, then in the destination.
+  int shifts[6] = {};
+  // General: the last raw value converted, and what it became.
+  uint32_t lastRaw = 0;
+  uint32_t lastOut = 0;
+};
+
+// Converts one source row into one destination row.
+using RowFunction = void (*)(RowJob& job, int srcY, int dstY);
+
+// Same layout, 1:1, whole-byte pixels: the row's bytes as they are.
+void RowCopyRow(RowJob& job, int srcY, int dstY) {
+  const size_t bytesPerPixel = static_cast<size_t>(job.dst.bitCount / 8);
+  std::memmove(job.dst.Row(dstY) + bytesPerPixel * static_cast<size_t>(job.dstX),
+               job.src.Row(srcY) + bytesPerPixel * static_cast<size_t>(job.columns[0]),
+               bytesPerPixel * static_cast<size_t>(job.count));
+}
+
+// The conversions from the source's raw values to the destination's, in place.
+// Same layout: raw values as they are.
+void KeepRaw(RowJob&, uint32_t*, int) {}
+
+// 32 bits with byte channels on both sides: each byte moves to its channel's place.
+void Swizzle32(RowJob& job, uint32_t* values, int count) {
+  const int* s = job.shifts;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t raw = values[i];
+    values[i] = (((raw >> s[0]) & 0xFFu) << s[3]) | (((raw >> s[1]) & 0xFFu) << s[4]) |
+                (((raw >> s[2]) & 0xFFu) << s[5]);
+  }
+}
+
+// Palettes and channels of at most 8 bits into 32 bits with byte channels, through tables.
+void ToByte32(RowJob& job, uint32_t* values, int count) {
+  job.toByte32.ConvertRow(values, count);
+}
+
+// Colour by colour: each raw value to its colour and back into the destination's layout.
+void General(RowJob& job, uint32_t* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (values[i] != job.lastRaw) {
+      job.lastRaw = values[i];
+      job.lastOut = ColorToRaw(job.dst, RawToColor(job.src, values[i]));
+    }
+    values[i] = job.lastOut;
+  }
+}
+
+// Reads the source row as the job says, converts it and writes the destination row.
+template <void (*Convert)(RowJob&, uint32_t*, int)>
+void ConvertedRow(RowJob& job, int srcY, int dstY) {
+  uint32_t* values = job.values.data();
+  switch (job.reading) {
+    case Reading::Straight:
+      ReadRawRow(job.src, job.columns[0], srcY, job.count, values);
+      Convert(job, values, job.count);
+      break;
+    case Reading::Gathered:
+      ReadRawColumns(job.src, srcY, job.columns, job.count, values);
+      Convert(job, values, job.count);
+      break;
+    case Reading::Enlarged: {
+      uint32_t* span = job.span.data();
+      ReadRawRow(job.src, job.spanFirst, srcY, job.spanCount, span);
+      Convert(job, span, job.spanCount);
+      for (int i = 0; i < job.count; ++i) values[i] = span[job.columns[i] - job.spanFirst];
+      break;
+    }
+  }
+  WriteRawRow(job.dst, job.dstX, dstY, job.count, values);
+}
+
+// The fastest path for the two layouts and scales, with what its row function needs prepared.
+BlitPath ChoosePath(RowJob& job, bool oneToOne, bool forceGeneral) {
+  const PixelBuffer& dst = job.dst;
+  const PixelBuffer& src = job.src;
+  if (!forceGeneral) {
+    if (SameLayout(dst, src)) {
+      return oneToOne && dst.bitCount % 8 == 0 ? BlitPath::RowCopy : BlitPath::RawCopy;
+    }
+    if (ByteChannels32(dst) && ByteChannels32(src)) {
+      for (int c = 0; c < 3; ++c) {
+        job.shifts[c] = std::countr_zero(Mask(src, c));
+        job.shifts[3 + c] = std::countr_zero(Mask(dst, c));
+      }
+      return BlitPath::Swizzle32;
+    }
+    if (ByteChannels32(dst) && job.toByte32.Prepare(src, dst)) return BlitPath::ToByte32;
+  }
+  job.lastOut = ColorToRaw(dst, RawToColor(src, job.lastRaw));
+  return BlitPath::General;
+}
+
+RowFunction RowFunctionFor(BlitPath path) {
+  switch (path) {
+    case BlitPath::RowCopy:
+      return RowCopyRow;
+    case BlitPath::RawCopy:
+      return ConvertedRow<KeepRaw>;
+    case BlitPath::Swizzle32:
+      return ConvertedRow<Swizzle32>;
+    case BlitPath::ToByte32:
+      return ConvertedRow<ToByte32>;
+    case BlitPath::General:
+    case BlitPath::None:
+      break;
+  }
+  return ConvertedRow<General>;
+}
+
+// How to read the source columns, and the span an enlargement reads.
+void PlanReading(RowJob& job, const std::vector<int>& columns) {
+  job.columns = columns.data();
+  job.count = static_cast<int>(columns.size());
+  job.values.assign(columns.size(), 0);
+  if (Consecutive(columns)) {
+    job.reading = Reading::Straight;
+    return;
+  }
+  const auto [lo, hi] = std::minmax_element(columns.begin(), columns.end());
+  job.spanFirst = *lo;
+  job.spanCount = *hi - *lo + 1;
+  if (job.spanCount < job.count) {
+    job.reading = Reading::Enlarged;
+    job.span.assign(static_cast<size_t>(job.spanCount), 0);
+  } else {
+    job.reading = Reading::Gathered;
+  }
+}
 
 // Memory spanned by a buffer, to tell when source and destination share bytes.
 std::pair<uintptr_t, uintptr_t> Span(const PixelBuffer& b) {
@@ -139,94 +310,26 @@ BlitPath StretchPixels(const PixelBuffer& dst, int x, int y, int w, int h, const
   const AxisMap rows = MapAxis(y, h, dst.height, sy, sh, src.height);
   if (cols.source.empty() || rows.source.empty()) return BlitPath::None;
 
+  RowJob job;
+  job.dst = dst;
+  job.src = src;
   // Overlapping memory (a copy within one bitmap): read from a snapshot of the source.
-  PixelBuffer from = src;
   std::vector<uint8_t> snapshot;
   const auto [dLo, dHi] = Span(dst);
   const auto [sLo, sHi] = Span(src);
   if (dLo < sHi && sLo < dHi) {
     snapshot.assign(reinterpret_cast<const uint8_t*>(sLo), reinterpret_cast<const uint8_t*>(sHi));
-    from.bits = snapshot.data() + (reinterpret_cast<uintptr_t>(src.bits) - sLo);
+    job.src.bits = snapshot.data() + (reinterpret_cast<uintptr_t>(src.bits) - sLo);
   }
 
-  BlitPath path = BlitPath::General;
-  if (!forceGeneral && SameLayout(dst, from)) {
-    const bool oneToOne = w == sw && h == sh && w > 0 && h > 0;
-    path = oneToOne && dst.bitCount % 8 == 0 ? BlitPath::RowCopy : BlitPath::RawCopy;
-  } else if (!forceGeneral && ByteChannels32(dst) && ByteChannels32(from)) {
-    path = BlitPath::Swizzle32;
-  }
-  ToByte32Converter toByte32;
-  if (path == BlitPath::General && !forceGeneral && ByteChannels32(dst) &&
-      toByte32.Prepare(from, dst)) {
-    path = BlitPath::ToByte32;
-  }
+  job.dstX = cols.first;
+  PlanReading(job, cols.source);
 
-  const int colCount = static_cast<int>(cols.source.size());
-  int shifts[6] = {};
-  if (path == BlitPath::Swizzle32) {
-    for (int c = 0; c < 3; ++c) {
-      shifts[c] = std::countr_zero(Mask(from, c));
-      shifts[3 + c] = std::countr_zero(Mask(dst, c));
-    }
-  }
-  uint32_t lastRaw = 0;
-  uint32_t lastOut = ColorToRaw(dst, RawToColor(from, lastRaw));
+  const bool oneToOne = w == sw && h == sh && w > 0 && h > 0;
+  const BlitPath path = ChoosePath(job, oneToOne, forceGeneral);
+  const RowFunction row = RowFunctionFor(path);
   for (size_t r = 0; r < rows.source.size(); ++r) {
-    const int srcY = rows.source[r];
-    if (srcY < 0) continue;
-    const int dstY = rows.first + static_cast<int>(r);
-    if (path == BlitPath::RowCopy) {
-      // 1:1 columns: the valid ones are one run.
-      int c0 = 0;
-      while (c0 < colCount && cols.source[c0] < 0) ++c0;
-      int c1 = c0;
-      while (c1 < colCount && cols.source[c1] >= 0) ++c1;
-      if (c1 == c0) continue;
-      const size_t bytesPerPixel = static_cast<size_t>(dst.bitCount / 8);
-      std::memmove(dst.Row(dstY) + bytesPerPixel * static_cast<size_t>(cols.first + c0),
-                   from.Row(srcY) + bytesPerPixel * static_cast<size_t>(cols.source[c0]),
-                   bytesPerPixel * static_cast<size_t>(c1 - c0));
-      continue;
-    }
-    if (path == BlitPath::ToByte32 && from.bitCount % 8 == 0) {
-      // Whole-byte sources read straight from the row; the destination row holds 32-bit words.
-      const uint8_t* in = from.Row(srcY);
-      uint8_t* out = dst.Row(dstY) + 4 * static_cast<size_t>(cols.first);
-      const int bytes = from.bitCount / 8;
-      for (int c = 0; c < colCount; ++c) {
-        const int srcX = cols.source[c];
-        if (srcX < 0) continue;
-        const uint8_t* p = in + static_cast<size_t>(bytes) * static_cast<size_t>(srcX);
-        uint32_t raw = p[0];
-        if (bytes >= 2) raw |= static_cast<uint32_t>(p[1]) << 8;
-        if (bytes >= 3) raw |= static_cast<uint32_t>(p[2]) << 16;
-        if (bytes == 4) raw |= static_cast<uint32_t>(p[3]) << 24;
-        const uint32_t converted = toByte32(raw);
-        std::memcpy(out + 4 * static_cast<size_t>(c), &converted, 4);
-      }
-      continue;
-    }
-    for (int c = 0; c < colCount; ++c) {
-      const int srcX = cols.source[c];
-      if (srcX < 0) continue;
-      const uint32_t raw = ReadRaw(from, srcX, srcY);
-      uint32_t out = raw;
-      if (path == BlitPath::ToByte32) {
-        out = toByte32(raw);
-      } else if (path == BlitPath::Swizzle32) {
-        out = (((raw >> shifts[0]) & 0xFFu) << shifts[3]) |
-              (((raw >> shifts[1]) & 0xFFu) << shifts[4]) |
-              (((raw >> shifts[2]) & 0xFFu) << shifts[5]);
-      } else if (path == BlitPath::General) {
-        if (raw != lastRaw) {
-          lastRaw = raw;
-          lastOut = ColorToRaw(dst, RawToColor(from, raw));
-        }
-        out = lastOut;
-      }
-      WriteRaw(dst, cols.first + c, dstY, out);
-    }
+    row(job, rows.source[r], rows.first + static_cast<int>(r));
   }
   return path;
 }

@@ -166,6 +166,18 @@ int GetObject(HGDIOBJ object, int size, void* out);
 DWORD GetObjectType(HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 
+// --- Owning handles --------------------------------------------------------------------------
+namespace gdi {
+// Owns a GDI object and ends it with DeleteObject, so a bitmap (or font) made for a while is not
+// leaked on an early return.
+struct ObjectDeleter {
+  void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+template <class Object>
+using Owned = std::unique_ptr<Object, ObjectDeleter>;
+using OwnedBitmap = Owned<BitmapObject>;
+}  // namespace gdi
+
 // --- Device contexts -------------------------------------------------------------------------
 // GetDC(nullptr) is the screen; GetDC(window) draws into the window's client area.
 HDC GetDC(HWND hwnd);

@@ -46,7 +46,8 @@ std::unique_ptr<BitmapObject> MakeBitmap(int width, int height, bool topDown,
                                          const BitmapLayout& layout, std::string* error = nullptr);
 
 // --- Stretching --------------------------------------------------------------------------------
-// Which loop StretchPixels ran; tests use it to prove each fast path is really taken.
+// Which row function StretchPixels ran on every row (None: nothing to draw); tests use it to
+// prove each fast path is really taken.
 enum class BlitPath { None, General, RawCopy, RowCopy, Swizzle32, ToByte32 };
 
 // Copies src's rectangle (sx, sy, sw, sh) onto dst's (x, y, w, h), nearest neighbour: in each

@@ -52,6 +52,39 @@ uint32_t Pack(uint8_t value, uint32_t mask) {
   return (narrowed << shift) & mask;
 }
 
+// Whole-byte pixels at their address; 16 and 32 bits in memory order, 24 bits low byte first.
+uint32_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+uint32_t Load24(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16);
+}
+
+uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+void Store16(uint8_t* p, uint32_t raw) {
+  const uint16_t v = static_cast<uint16_t>(raw);
+  std::memcpy(p, &v, 2);
+}
+
+void Store24(uint8_t* p, uint32_t raw) {
+  p[0] = static_cast<uint8_t>(raw);
+  p[1] = static_cast<uint8_t>(raw >> 8);
+  p[2] = static_cast<uint8_t>(raw >> 16);
+}
+
+void Store32(uint8_t* p, uint32_t raw) {
+  std::memcpy(p, &raw, 4);
+}
+
 }  // namespace
 
 uint32_t ReadRaw(const PixelBuffer& b, int x, int y) {
@@ -63,21 +96,12 @@ uint32_t ReadRaw(const PixelBuffer& b, int x, int y) {
       return (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
     case 8:
       return row[x];
-    case 16: {
-      uint16_t v;
-      std::memcpy(&v, row + 2 * x, 2);
-      return v;
-    }
-    case 24: {
-      const uint8_t* p = row + 3 * x;
-      return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-             (static_cast<uint32_t>(p[2]) << 16);
-    }
-    case 32: {
-      uint32_t v;
-      std::memcpy(&v, row + 4 * x, 4);
-      return v;
-    }
+    case 16:
+      return Load16(row + 2 * x);
+    case 24:
+      return Load24(row + 3 * x);
+    case 32:
+      return Load32(row + 4 * x);
     default:
       return 0;
   }
@@ -100,20 +124,14 @@ void WriteRaw(const PixelBuffer& b, int x, int y, uint32_t raw) {
     case 8:
       row[x] = static_cast<uint8_t>(raw);
       break;
-    case 16: {
-      const uint16_t v = static_cast<uint16_t>(raw);
-      std::memcpy(row + 2 * x, &v, 2);
+    case 16:
+      Store16(row + 2 * x, raw);
       break;
-    }
-    case 24: {
-      uint8_t* p = row + 3 * x;
-      p[0] = static_cast<uint8_t>(raw);
-      p[1] = static_cast<uint8_t>(raw >> 8);
-      p[2] = static_cast<uint8_t>(raw >> 16);
+    case 24:
+      Store24(row + 3 * x, raw);
       break;
-    }
     case 32:
-      std::memcpy(row + 4 * x, &raw, 4);
+      Store32(row + 4 * x, raw);
       break;
     default:
       break;
@@ -159,24 +177,59 @@ void ReadRawRow(const PixelBuffer& b, int x, int y, int count, uint32_t* out) {
       for (int i = 0; i < count; ++i) out[i] = row[x + i];
       return;
     case 16:
-      for (int i = 0; i < count; ++i) {
-        uint16_t v;
-        std::memcpy(&v, row + 2 * (x + i), 2);
-        out[i] = v;
-      }
+      for (int i = 0; i < count; ++i) out[i] = Load16(row + 2 * (x + i));
       return;
     case 24:
-      for (int i = 0; i < count; ++i) {
-        const uint8_t* p = row + 3 * (x + i);
-        out[i] = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                 (static_cast<uint32_t>(p[2]) << 16);
-      }
+      for (int i = 0; i < count; ++i) out[i] = Load24(row + 3 * (x + i));
       return;
     case 32:
       std::memcpy(out, row + 4 * x, static_cast<size_t>(count) * 4);
       return;
     default:
       for (int i = 0; i < count; ++i) out[i] = ReadRaw(b, x + i, y);
+      return;
+  }
+}
+
+void ReadRawColumns(const PixelBuffer& b, int y, const int* columns, int count, uint32_t* out) {
+  const uint8_t* row = b.Row(y);
+  switch (b.bitCount) {
+    case 8:
+      for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
+      return;
+    case 16:
+      for (int i = 0; i < count; ++i) out[i] = Load16(row + 2 * columns[i]);
+      return;
+    case 24:
+      for (int i = 0; i < count; ++i) out[i] = Load24(row + 3 * columns[i]);
+      return;
+    case 32:
+      for (int i = 0; i < count; ++i) out[i] = Load32(row + 4 * columns[i]);
+      return;
+    default:
+      for (int i = 0; i < count; ++i) out[i] = ReadRaw(b, columns[i], y);
+      return;
+  }
+}
+
+void WriteRawRow(const PixelBuffer& b, int x, int y, int count, const uint32_t* in) {
+  if (count <= 0) return;
+  uint8_t* row = b.Row(y);
+  switch (b.bitCount) {
+    case 8:
+      for (int i = 0; i < count; ++i) row[x + i] = static_cast<uint8_t>(in[i]);
+      return;
+    case 16:
+      for (int i = 0; i < count; ++i) Store16(row + 2 * (x + i), in[i]);
+      return;
+    case 24:
+      for (int i = 0; i < count; ++i) Store24(row + 3 * (x + i), in[i]);
+      return;
+    case 32:
+      std::memcpy(row + 4 * x, in, static_cast<size_t>(count) * 4);
+      return;
+    default:
+      for (int i = 0; i < count; ++i) WriteRaw(b, x + i, y, in[i]);
       return;
   }
 }

@@ -52,6 +52,11 @@ void WriteRaw(const PixelBuffer& buffer, int x, int y, uint32_t raw);
 // Raw values of count pixels of row y from column x on, with one loop per pixel size; the
 // columns must lie inside the buffer.
 void ReadRawRow(const PixelBuffer& buffer, int x, int y, int count, uint32_t* out);
+// Raw values of count pixels of row y at the given columns (any order, repeats allowed, all
+// inside the buffer): the source side of a stretch.
+void ReadRawColumns(const PixelBuffer& buffer, int y, const int* columns, int count, uint32_t* out);
+// Writes count raw values into row y from column x on; the columns must lie inside the buffer.
+void WriteRawRow(const PixelBuffer& buffer, int x, int y, int count, const uint32_t* in);
 // Writes one raw value into count pixels of row y from column x on.
 void FillRawRow(const PixelBuffer& buffer, int x, int y, int count, uint32_t raw);
 

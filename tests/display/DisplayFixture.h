@@ -18,11 +18,6 @@
 
 namespace display_test {
 
-struct BitmapDeleter {
-  void operator()(gdi::BitmapObject* bitmap) const { DeleteObject(bitmap); }
-};
-using OwnedBitmap = std::unique_ptr<gdi::BitmapObject, BitmapDeleter>;
-
 // A picture of 0x00RRGGBB pixels, top-down.
 struct Picture {
   int width = 0;
@@ -90,13 +85,13 @@ inline void WriteBmpFile(const std::string& name, const Picture& picture) {
 }
 
 // A 32-bit top-down DIB section holding the picture.
-inline OwnedBitmap MakeDib(const Picture& picture) {
+inline gdi::OwnedBitmap MakeDib(const Picture& picture) {
   BITMAPINFO info{};
   info.bmiHeader.biWidth = picture.width;
   info.bmiHeader.biHeight = -picture.height;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  gdi::OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (bitmap != nullptr && bits != nullptr) {
     std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * sizeof(uint32_t));
   }

@@ -274,9 +274,8 @@ void Font::Draw(const PixelBuffer& target, const RECT* clip, int x, int y,
     const Box fill = cell.Intersect(bounds);
     const uint32_t raw = ColorToRaw(target, bg);
     for (int64_t py = fill.top; py < fill.bottom; ++py) {
-      for (int64_t px = fill.left; px < fill.right; ++px) {
-        WriteRaw(target, static_cast<int>(px), static_cast<int>(py), raw);
-      }
+      FillRawRow(target, static_cast<int>(fill.left), static_cast<int>(py),
+                 static_cast<int>(fill.right - fill.left), raw);
     }
   }
   const Box area = inked.Intersect(bounds);

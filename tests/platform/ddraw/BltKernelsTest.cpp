@@ -134,11 +134,9 @@ TEST(BltKernelsTest, FillFastPathsMatchGeneralPath) {
     RECT rect;
     uint32_t raw;
   };
-  const Case cases[] = {{32, {0, 0, 37, 11}, 0x00123456},
-                        {32, {3, 2, 36, 9}, 0xFFABCDEF},
-                        {32, {36, 10, 37, 11}, 0x00000001},
-                        {16, {1, 1, 30, 10}, 0xF81F},
-                        {24, {2, 0, 37, 11}, 0x00A1B2C3}};
+  const Case cases[] = {{32, {0, 0, 37, 11}, 0x00123456},   {32, {3, 2, 36, 9}, 0xFFABCDEF},
+                        {32, {36, 10, 37, 11}, 0x00000001}, {16, {1, 1, 30, 10}, 0xF81F},
+                        {24, {2, 0, 37, 11}, 0x00A1B2C3},   {8, {4, 3, 30, 11}, 0x0000005A}};
   for (const Case& c : cases) {
     Buffer general(37, 11, c.bits), fast(37, 11, c.bits);
     std::mt19937 random(9);

@@ -15,7 +15,7 @@ COLORREF Shade(int i) {
 }
 
 // A 32-bit bitmap whose pixel (x, y) has Shade(1 + x + width * y).
-gdi_test::OwnedBitmap Numbered(int width, int height) {
+gdi::OwnedBitmap Numbered(int width, int height) {
   auto bitmap = gdi_test::MakeDib(gdi_test::k32, width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) gdi::SetColor(bitmap->View(), x, y, Shade(1 + x + width * y));
@@ -211,7 +211,73 @@ TEST(Stretch, ColourKeysSurviveAcrossLayouts) {
   }
 }
 
-// Each fast path gives the bytes the colour-by-colour path gives on the same input.
+// The source index destination index d samples along one direction, by the rule StretchPixels
+// documents, or -1 when d is outside the destination extent or samples outside the source.
+int SampledIndex(int d, int start, int extent, int srcStart, int srcExtent, int srcLimit) {
+  // A negative extent covers the pixels before its origin, mirrored.
+  const bool flip = (extent < 0) != (srcExtent < 0);
+  if (extent < 0) {
+    start += extent;
+    extent = -extent;
+  }
+  if (srcExtent < 0) {
+    srcStart += srcExtent;
+    srcExtent = -srcExtent;
+  }
+  const int i = d - start;
+  if (i < 0 || i >= extent) return -1;
+  int j = (2 * i + 1) * srcExtent / (2 * extent);
+  if (flip) j = srcExtent - 1 - j;
+  const int s = srcStart + j;
+  return s >= 0 && s < srcLimit ? s : -1;
+}
+
+// The colour-by-colour path, which every fast one is checked against, stores in each pixel the
+// sampled source pixel's colour as the destination stores that colour, between every pair of
+// layouts, and leaves the pixels it does not reach alone.
+TEST(Stretch, GeneralPathStoresEachSampledColour) {
+  struct Geometry {
+    const char* name;
+    int x, y, w, h, sx, sy, sw, sh;
+  };
+  const Geometry geometries[] = {
+      {"1:1 clipped", -1, 1, 6, 5, 0, 0, 6, 5},
+      {"stretched and mirrored", 8, 0, -8, 6, 0, 0, 6, 5},
+      {"shrunk past the source", 0, 0, 4, 3, 2, 1, 6, 5},
+  };
+  for (const Layout& from : gdi_test::kAllLayouts) {
+    for (const Layout& to : gdi_test::kAllLayouts) {
+      for (const Geometry& g : geometries) {
+        SCOPED_TRACE(std::string(from.name) + " -> " + to.name + ", " + g.name);
+        auto src = gdi_test::MakeDib(from, 6, 5);
+        auto dst = gdi_test::MakeDib(to, 8, 6, true);
+        gdi_test::FillPattern(src->View(), 3);
+        gdi_test::FillPattern(dst->View(), 7);
+        const gdi::PixelBuffer in = src->View(), out = dst->View();
+        std::vector<uint32_t> expected;
+        for (int y = 0; y < out.height; ++y) {
+          for (int x = 0; x < out.width; ++x) {
+            const int sx = SampledIndex(x, g.x, g.w, g.sx, g.sw, in.width);
+            const int sy = SampledIndex(y, g.y, g.h, g.sy, g.sh, in.height);
+            expected.push_back(sx < 0 || sy < 0 ? gdi::ReadRaw(out, x, y)
+                                                : gdi::ColorToRaw(out, gdi::GetColor(in, sx, sy)));
+          }
+        }
+        EXPECT_EQ(gdi::StretchPixels(out, g.x, g.y, g.w, g.h, in, g.sx, g.sy, g.sw, g.sh, true),
+                  BlitPath::General);
+        std::vector<uint32_t> stored;
+        for (int y = 0; y < out.height; ++y) {
+          for (int x = 0; x < out.width; ++x) stored.push_back(gdi::ReadRaw(out, x, y));
+        }
+        EXPECT_EQ(stored, expected);
+      }
+    }
+  }
+}
+
+// Each fast path gives the bytes the colour-by-colour path gives on the same input: every row
+// function, reading its source row straight (1:1 columns), column by column (shrunk or mirrored)
+// and as a converted span whose pixels repeat (enlarged).
 TEST(Stretch, FastPathsMatchTheGeneralPath) {
   struct Case {
     const char* name;
@@ -231,15 +297,23 @@ TEST(Stretch, FastPathsMatchTheGeneralPath) {
       {"4 1:1", gdi_test::kPal4, gdi_test::kPal4, 1, 0, 6, 5, 0, 0, 6, 5, BlitPath::RawCopy},
       {"1 mirrored", gdi_test::kPal1, gdi_test::kPal1, 7, 0, -7, 6, 0, 0, 6, 5, BlitPath::RawCopy},
       {"555 shrunk", gdi_test::k555, gdi_test::k555, 0, 0, 3, 2, 0, 0, 6, 5, BlitPath::RawCopy},
+      {"24 stretched downwards", gdi_test::k24, gdi_test::k24, 0, 0, 6, 6, 0, 0, 6, 3,
+       BlitPath::RawCopy},
+      {"32 mirrored", gdi_test::k32, gdi_test::k32, 6, 0, -6, 5, 0, 0, 6, 5, BlitPath::RawCopy},
       {"32 to bgr stretched", gdi_test::k32, gdi_test::k32Bgr, 0, 0, 8, 6, 0, 0, 6, 5,
        BlitPath::Swizzle32},
       {"bgr to 32 flipped", gdi_test::k32Bgr, gdi_test::k32, 0, 5, 6, -5, 0, 0, 6, 5,
        BlitPath::Swizzle32},
-      {"565 to 32 1:1", gdi_test::k565, gdi_test::k32, 1, 0, 6, 5, 0, 0, 6, 5,
-       BlitPath::ToByte32},
+      {"bgr to 32 shrunk", gdi_test::k32Bgr, gdi_test::k32, 0, 0, 4, 3, 0, 0, 6, 5,
+       BlitPath::Swizzle32},
+      {"565 to 32 1:1", gdi_test::k565, gdi_test::k32, 1, 0, 6, 5, 0, 0, 6, 5, BlitPath::ToByte32},
       {"555 to bgr stretched", gdi_test::k555, gdi_test::k32Bgr, 0, 0, 8, 6, 0, 0, 6, 5,
        BlitPath::ToByte32},
       {"24 to 32 clipped", gdi_test::k24, gdi_test::k32, -1, 2, 6, 5, 0, 0, 6, 5,
+       BlitPath::ToByte32},
+      {"24 to bgr shrunk", gdi_test::k24, gdi_test::k32Bgr, 0, 0, 4, 3, 0, 0, 6, 5,
+       BlitPath::ToByte32},
+      {"8 to 32 stretched", gdi_test::kPal8, gdi_test::k32, 0, 0, 8, 6, 0, 0, 5, 4,
        BlitPath::ToByte32},
       {"8 to 32 1:1", gdi_test::kPal8, gdi_test::k32, 0, 0, 6, 5, 0, 0, 6, 5, BlitPath::ToByte32},
       {"4 to 32 mirrored", gdi_test::kPal4, gdi_test::k32, 6, 0, -6, 5, 0, 0, 6, 5,

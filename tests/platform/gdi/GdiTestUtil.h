@@ -1,4 +1,4 @@
-// Small bitmaps built in code for the GDI tests: every layout in one table, owning handles, and
+// Small bitmaps built in code for the GDI tests: every layout in one table, owned contexts, and
 // fills with distinct raw values.
 #pragma once
 
@@ -12,13 +12,9 @@
 
 namespace gdi_test {
 
-struct ObjectDeleter {
-  void operator()(gdi::GdiObject* object) const { DeleteObject(object); }
-};
 struct DcDeleter {
   void operator()(gdi::DeviceContext* dc) const { DeleteDC(dc); }
 };
-using OwnedBitmap = std::unique_ptr<gdi::BitmapObject, ObjectDeleter>;
 using OwnedDC = std::unique_ptr<gdi::DeviceContext, DcDeleter>;
 
 struct Layout {
@@ -52,8 +48,8 @@ inline std::vector<RGBQUAD> DistinctPalette(int bitCount) {
   return palette;
 }
 
-inline OwnedBitmap MakeDib(const Layout& layout, int width, int height, bool topDown = false,
-                           void** bits = nullptr) {
+inline gdi::OwnedBitmap MakeDib(const Layout& layout, int width, int height, bool topDown = false,
+                                void** bits = nullptr) {
   BITMAPINFO info{};
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = topDown ? -height : height;
@@ -67,7 +63,7 @@ inline OwnedBitmap MakeDib(const Layout& layout, int width, int height, bool top
     const auto palette = DistinctPalette(layout.bitCount);
     std::copy(palette.begin(), palette.end(), info.bmiColors);
   }
-  return OwnedBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+  return gdi::OwnedBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
 
 // Every value a pixel of this buffer can hold without bits outside its channels.

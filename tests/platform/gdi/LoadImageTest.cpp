@@ -58,7 +58,7 @@ class LoadImageTest : public ::testing::Test {
   std::list<std::vector<uint8_t>> stored_;
 };
 
-using Owned = gdi_test::OwnedBitmap;
+using Owned = gdi::OwnedBitmap;
 Owned Load(const char* name, UINT flags, int cx = 0, int cy = 0) {
   return Owned(static_cast<HBITMAP>(LoadImage(nullptr, name, IMAGE_BITMAP, cx, cy, flags)));
 }

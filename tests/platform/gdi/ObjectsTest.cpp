@@ -1,5 +1,5 @@
-// Handles and objects: DIB sections, object queries, selection rules, deletion, stale handles,
-// fills and contexts over the caller's memory.
+// Handles and objects: DIB sections, object queries, selection rules, deletion and owning handles,
+// stale handles, fills and contexts over the caller's memory.
 #include <gtest/gtest.h>
 
 #include "tests/platform/gdi/GdiTestUtil.h"
@@ -54,7 +54,7 @@ TEST(DibSection, PaletteSizeAndPixelMemory) {
   info.bmiHeader.biClrUsed = 3;
   info.bmiColors[2] = RGBQUAD{0x30, 0x20, 0x10, 0};
   void* bits = nullptr;
-  gdi_test::OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  gdi::OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(bitmap->palette.size(), 3u);
   // The first bytes of memory are the bottom row.
@@ -84,7 +84,7 @@ TEST(Objects, GetObjectDescribesBitmaps) {
   EXPECT_EQ(GetObject(bitmap.get(), 4, &bm), 0);
   EXPECT_EQ(GetObjectType(bitmap.get()), OBJ_BITMAP);
 
-  gdi_test::OwnedBitmap compatible(CreateCompatibleBitmap(nullptr, 7, 2));
+  gdi::OwnedBitmap compatible(CreateCompatibleBitmap(nullptr, 7, 2));
   ASSERT_EQ(GetObject(compatible.get(), sizeof(ds), &ds), static_cast<int>(sizeof(DIBSECTION)));
   EXPECT_EQ(ds.dsBm.bmBitsPixel, 32);
   EXPECT_EQ(ds.dsBm.bmWidth, 7);
@@ -162,6 +162,22 @@ TEST(Objects, StaleHandlesFailCleanly) {
   EXPECT_EQ(CreateCompatibleDC(staleDc), nullptr);
   EXPECT_EQ(GetObjectType(nullptr), 0u);
   EXPECT_FALSE(DeleteObject(nullptr));
+}
+
+TEST(Objects, OwnedHandlesDeleteTheirObjectWhenTheyEnd) {
+  HGDIOBJ bitmap = nullptr;
+  HGDIOBJ font = nullptr;
+  {
+    const gdi::OwnedBitmap ownedBitmap(CreateCompatibleBitmap(nullptr, 2, 2));
+    const LOGFONTA logFont{};
+    const gdi::Owned<gdi::FontObject> ownedFont(CreateFontIndirect(&logFont));
+    bitmap = ownedBitmap.get();
+    font = ownedFont.get();
+    ASSERT_EQ(GetObjectType(bitmap), OBJ_BITMAP);
+    ASSERT_EQ(GetObjectType(font), OBJ_FONT);
+  }
+  EXPECT_EQ(GetObjectType(bitmap), 0u);
+  EXPECT_EQ(GetObjectType(font), 0u);
 }
 
 TEST(Objects, FontsAndBrushesSwapWithTheStockOnes) {

@@ -11,13 +11,12 @@
 
 namespace {
 
-using gdi_test::ObjectDeleter;
 using gdi_test::OwnedDC;
 using text_test::Bytes;
 using text_test::Canvas;
 using text_test::Length;
 
-using OwnedFont = std::unique_ptr<gdi::FontObject, ObjectDeleter>;
+using OwnedFont = gdi::Owned<gdi::FontObject>;
 
 OwnedFont GameFontHandle() {
   const LOGFONTA logFont = text_test::LogFont("Times New Roman", -24, FW_BOLD, true);
