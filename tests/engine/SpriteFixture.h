@@ -2,13 +2,13 @@
 // back buffer read back pixel by pixel, and a world that only holds sprites and objects.
 #pragma once
 
-#include <cstring>
 #include <functional>
 #include <string>
 
 #include "engine/EngineClasses.h"
 #include "engine/Tables.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/SurfacePixels.h"
 
 namespace engine_test {
 
@@ -39,17 +39,15 @@ class SpriteTest : public EngineTest {
     bitmap.SetPixelFormat(format);
     bitmap.SaveToFile(name);
   }
-  // Back buffer pixel as 0x00RRGGBB.
+  // Back buffer pixel as 0x00RRGGBB; 0xDEADBEEF when it cannot be read.
   uint32_t Back(int x, int y) {
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    IDirectDrawSurface7* back = engine_->FDisplay->FBackBuffer.Get();
-    if (back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != S_OK) return 0xDEADBEEF;
-    const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-    uint32_t v;
-    std::memcpy(&v, row + 4 * x, 4);
-    (void)back->Unlock(nullptr);
-    return v & 0x00FFFFFF;
+    test_support::SurfacePixels pixel;
+    const RECT area{x, y, x + 1, y + 1};
+    if (test_support::ReadSurface(engine_->FDisplay->FBackBuffer.Get(),
+                                  test_support::PixelValues::Rgb, pixel, &area) != DD_OK) {
+      return 0xDEADBEEF;
+    }
+    return pixel.At(0, 0);
   }
   void ClearBack() { ASSERT_EQ(engine_->FDisplay->Clear(0x00123456), S_OK); }
   TPlainWorld world_;
