@@ -14,6 +14,7 @@
 #include "platform/ddraw/DDrawTestHooks.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/Host.h"
+#include "tests/support/SurfaceDescs.h"
 #include "tests/support/SurfacePixels.h"
 
 namespace {
@@ -58,12 +59,7 @@ ComPtr<IDirectDraw7> MakeDirectDraw() {
 }
 
 ComPtr<IDirectDrawSurface7> MakeSurface(IDirectDraw7* dd, int width, int height) {
-  DDSURFACEDESC2 desc;
-  desc.dwSize = kDDSurfaceDesc2Size;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = static_cast<DWORD>(width);
-  desc.dwHeight = static_cast<DWORD>(height);
+  DDSURFACEDESC2 desc = test_support::OffscreenDesc(width, height);
   ComPtr<IDirectDrawSurface7> surface;
   if (FAILED(dd->CreateSurface(&desc, surface.ReleaseAndGetAddressOf(), nullptr))) return {};
   return surface;
@@ -258,10 +254,7 @@ class FrameSetup {
     ddraw::ResetHooks();
     dd_ = MakeDirectDraw();
     if (hwnd_ == nullptr || !dd_) return;
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    DDSURFACEDESC2 desc = test_support::WindowedPrimaryDesc();
     ComPtr<IDirectDrawClipper> clipper;
     if (FAILED(dd_->CreateSurface(&desc, primary_.ReleaseAndGetAddressOf(), nullptr)) ||
         FAILED(dd_->CreateClipper(0, clipper.ReleaseAndGetAddressOf(), nullptr)) ||

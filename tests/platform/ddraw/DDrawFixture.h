@@ -10,6 +10,7 @@
 #include "platform/ddraw/DDrawTestHooks.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/SurfaceChecks.h"
+#include "tests/support/SurfaceDescs.h"
 
 namespace ddraw_test {
 
@@ -35,18 +36,8 @@ class DDrawTest : public test_support::HeadlessTest {
     return dd;
   }
 
-  static DDSURFACEDESC2 OffscreenDesc(int width, int height) {
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = static_cast<DWORD>(width);
-    desc.dwHeight = static_cast<DWORD>(height);
-    return desc;
-  }
-
   ComPtr<IDirectDrawSurface7> MakeOffscreen(IDirectDraw7* dd, int width, int height) {
-    DDSURFACEDESC2 desc = OffscreenDesc(width, height);
+    DDSURFACEDESC2 desc = test_support::OffscreenDesc(width, height);
     ComPtr<IDirectDrawSurface7> surface;
     EXPECT_EQ(dd->CreateSurface(&desc, surface.ReleaseAndGetAddressOf(), nullptr), DD_OK);
     return surface;
