@@ -16,6 +16,7 @@
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
@@ -24,20 +25,12 @@ constexpr TColor kKey = RGB(0, 0, 0);
 // A strip of frames, each an ellipse of its own shade on the key colour.
 void WriteStrip(const std::string& name, int frames, int frameWidth, int height,
                 TPixelFormat format) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(format);
-  bitmap.SetSize(frames * frameWidth, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < frames * frameWidth; ++x) {
-      const int frame = x / frameWidth;
-      const double fx = (x % frameWidth + 0.5) / frameWidth - 0.5, fy = (y + 0.5) / height - 0.5;
-      const bool inside = fx * fx + fy * fy * (1.4 + 0.3 * frame) < 0.22;
-      bitmap.Canvas()->SetPixels(
-          x, y,
-          inside ? RGB(static_cast<BYTE>(60 + x % 150), static_cast<BYTE>(90 + y), 200) : kKey);
-    }
-  }
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, frames * frameWidth, height, format, [=](int x, int y) {
+    const int frame = x / frameWidth;
+    const double fx = (x % frameWidth + 0.5) / frameWidth - 0.5, fy = (y + 0.5) / height - 0.5;
+    const bool inside = fx * fx + fy * fy * (1.4 + 0.3 * frame) < 0.22;
+    return inside ? RGB(static_cast<BYTE>(60 + x % 150), static_cast<BYTE>(90 + y), 200) : kKey;
+  });
 }
 
 // The headless host, the application and a started engine, made once for all benchmarks.

@@ -11,23 +11,17 @@
 #include "engine/Vorn2dEngine.h"
 #include "map/Vorn2dMap.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
 // A tile picture: a filled diamond on the black key colour.
 void WriteTile(const std::string& name, int width, int height, TColor colour) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int dx = std::abs(2 * x - width + 1) * height,
-                dy = std::abs(2 * y - height + 1) * width;
-      const bool inside = dx + dy < width * height;
-      bitmap.Canvas()->SetPixels(x, y, inside && !(x == 0 && y == 0) ? colour : clBlack);
-    }
-  }
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, width, height, pf24bit, [=](int x, int y) {
+    const int dx = std::abs(2 * x - width + 1) * height, dy = std::abs(2 * y - height + 1) * width;
+    const bool inside = dx + dy < width * height;
+    return inside && !(x == 0 && y == 0) ? colour : clBlack;
+  });
 }
 
 // The headless host, the application and a started engine, made once for all benchmarks.

@@ -26,6 +26,7 @@
 #include "engine/Vorn2dEngine.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/Host.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
@@ -96,14 +97,9 @@ TVorn2dEngine* Engine() {
 // A 32-bit strip file whose pixel (x, y) is Pixel(x, y) as 0x00RRGGBB; pixel (0, 0) is the key.
 void WriteStrip(const std::string& name, int width, int height,
                 const std::function<uint32_t(int, int)>& pixel) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf32bit);
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    auto* row = static_cast<uint32_t*>(bitmap.ScanLine(y));
-    for (int x = 0; x < width; ++x) row[x] = pixel(x, y);
-  }
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, width, height, pf32bit, [&pixel](int x, int y) {
+    return TVorn2dEngine::SwapRedBlue(pixel(x, y));
+  });
 }
 
 // Inside the ellipse that fills a frame, scaled by `scale` and moved right by `shift` pixels.

@@ -13,21 +13,17 @@
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
+// A sprite picture: a filled ellipse on the black key colour.
 void WriteSprite(const std::string& name, int width, int height, TColor colour) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int dx = 2 * x - width + 1, dy = 2 * y - height + 1;
-      const bool inside = dx * dx + dy * dy < width * height;
-      bitmap.Canvas()->SetPixels(x, y, inside && !(x == 0 && y == 0) ? colour : clBlack);
-    }
-  }
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, width, height, pf24bit, [=](int x, int y) {
+    const int dx = 2 * x - width + 1, dy = 2 * y - height + 1;
+    const bool inside = dx * dx + dy * dy < width * height;
+    return inside && !(x == 0 && y == 0) ? colour : clBlack;
+  });
 }
 
 // The headless host, the application and a started engine, made once for all benchmarks.

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "map/Vorn2dMap.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/win/WinApi.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
@@ -36,17 +36,6 @@ class TShotForm : public TForm {
   TVorn2dEngine* Engine;
 };
 
-void WriteBitmap(const std::string& name, int width, int height,
-                 const std::function<TColor(int, int)>& colour) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) bitmap.Canvas()->SetPixels(x, y, colour(x, y));
-  }
-  bitmap.SaveToFile(name);
-}
-
 TColor Darker(TColor c) {
   return RGB(static_cast<BYTE>(GetRValue(c) / 2), static_cast<BYTE>(GetGValue(c) / 2),
              static_cast<BYTE>(GetBValue(c) / 2));
@@ -58,7 +47,7 @@ TColor Darker(TColor c) {
 void WriteIsoTile(const std::string& name, int h, TColor fill) {
   const double a = 1.25 * h, b = 0.75 * h;
   const int width = static_cast<int>(std::lround(a + b));
-  WriteBitmap(name, width, h, [=](int x, int y) -> TColor {
+  test_support::WriteStrip(name, width, h, pf24bit, [=](int x, int y) -> TColor {
     const double left = b * (1.0 - (y + 0.5) / h);
     const double px = x + 0.5;
     if (px < left || px >= left + a) return RGB(0, 0, 0);
@@ -68,7 +57,7 @@ void WriteIsoTile(const std::string& name, int h, TColor fill) {
 }
 
 void WriteSquareTile(const std::string& name, int size, TColor fill) {
-  WriteBitmap(name, size, size, [=](int x, int y) -> TColor {
+  test_support::WriteStrip(name, size, size, pf24bit, [=](int x, int y) -> TColor {
     if (x == 0 && y == 0) return RGB(0, 0, 0);
     const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
     return edge ? Darker(fill) : fill;
@@ -77,7 +66,7 @@ void WriteSquareTile(const std::string& name, int size, TColor fill) {
 
 // A small figure: a head over a body, on the black key colour.
 void WriteFigure(const std::string& name, TColor body) {
-  WriteBitmap(name, 12, 18, [=](int x, int y) -> TColor {
+  test_support::WriteStrip(name, 12, 18, pf24bit, [=](int x, int y) -> TColor {
     const int dx = 2 * x - 11;
     if (y < 6) {
       const int dy = 2 * y - 5;

@@ -2,15 +2,17 @@
 // back buffer read back pixel by pixel, and a world that only holds sprites and objects.
 #pragma once
 
-#include <functional>
-#include <string>
+#include <cstdint>
 
 #include "engine/EngineClasses.h"
 #include "engine/Tables.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/StripFiles.h"
 #include "tests/support/SurfacePixels.h"
 
 namespace engine_test {
+
+using test_support::WriteStrip;
 
 // A world that holds sprites and objects; the tests drive it step by step.
 class TPlainWorld : public TVornGameWorld {
@@ -27,17 +29,6 @@ class SpriteTest : public EngineTest {
     world_.MinX = world_.MinY = 0;
     world_.MaxX = 15000;
     world_.MaxY = 3000;
-  }
-  // A strip whose pixel (x, y) has colour(x, y); written in the given layout.
-  static void WriteStrip(const std::string& name, int width, int height, TPixelFormat format,
-                         const std::function<TColor(int, int)>& colour) {
-    TBitmap bitmap;
-    bitmap.SetSize(width, height);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) bitmap.Canvas()->SetPixels(x, y, colour(x, y));
-    }
-    bitmap.SetPixelFormat(format);
-    bitmap.SaveToFile(name);
   }
   // Back buffer pixel as 0x00RRGGBB; 0xDEADBEEF when it cannot be read.
   uint32_t Back(int x, int y) {

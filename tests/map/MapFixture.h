@@ -9,8 +9,11 @@
 
 #include "map/Vorn2dMap.h"
 #include "tests/engine/SpriteFixture.h"
+#include "tests/support/StripFiles.h"
 
 namespace map_test {
+
+using test_support::WriteStrip;
 
 // Pixel (x, y) of a tile picture tells its place: red = x, green = y, blue = 200. Pixel (0, 0)
 // is black, the picture's colour key.
