@@ -5,17 +5,16 @@
 // which 10 000 or 30 000 objects expire together.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
-#include "bench/BenchForm.h"
 #include "engine/EngineClasses.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/StripFiles.h"
 
 namespace {
@@ -33,11 +32,12 @@ void WriteStrip(const std::string& name, int frames, int frameWidth, int height,
   });
 }
 
-// The headless host, the application and a started engine, made once for all benchmarks.
-struct Scene : TBenchScene {
-  Scene() : TBenchScene("korvane-growth-bench") {
+// The headless host, the application and a started engine, made once for all benchmarks; the
+// pictures stay in the folder.
+struct Scene : test_support::HeadlessEngine {
+  Scene() : HeadlessEngine("korvane-growth-bench", test_support::WorkFolder::Kept) {
     RandSeed(1);
-    StartEngine();
+    Start({.caption = "", .panelVisible = true, .showFPS = false});
     WriteStrip("star.bmp", 1, 5, 5, pf24bit);
     WriteStrip("mover.bmp", 1, 24, 24, pf32bit);
     WriteStrip("spark.bmp", 1, 4, 4, pf24bit);
@@ -51,7 +51,9 @@ Scene& TheScene() {
   return scene;
 }
 
-TVorn2dEngine& Engine() { return *TheScene().form->Engine; }
+TVorn2dEngine& Engine() {
+  return TheScene().Engine();
+}
 
 void Advance() {
   static_cast<host::HeadlessHost&>(host::CurrentHost()).AdvanceTicks(1);

@@ -10,31 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
-#include "engine/Vorn2dEngineUnit.h"
 #include "map/Vorn2dMap.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/win/WinApi.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/StripFiles.h"
 
 namespace {
-
-class TShotForm : public TForm {
- public:
-  explicit TShotForm(TComponent* AOwner) : TForm(AOwner) {
-    SetBounds(91, 47, 840, 655);
-    SetCaption("Map shots");
-    Engine = CreateComponent<TVorn2dEngine>(this);
-    Engine->SetParent(this);
-    Engine->SetBounds(16, 8, 800, 600);
-    Engine->SetVisible(false);
-    Engine->ColouredBack = true;
-    Engine->BkColour = RGB(16, 16, 40);
-    Engine->Windowed = true;
-  }
-  TVorn2dEngine* Engine;
-};
 
 TColor Darker(TColor c) {
   return RGB(static_cast<BYTE>(GetRValue(c) / 2), static_cast<BYTE>(GetGValue(c) / 2),
@@ -85,21 +67,12 @@ struct Shot {
 
 class Shooter {
  public:
-  explicit Shooter(std::string outFolder) : out_(std::move(outFolder)) {
-    auto headless = std::make_unique<host::HeadlessHost>();
-    host_ = headless.get();
-    host::InstallHost(std::move(headless));
-    const auto scratch = std::filesystem::temp_directory_path() / "korvane-map-shots";
-    std::filesystem::create_directories(scratch);
-    std::filesystem::current_path(scratch);
+  // The tile pictures stay in the scratch folder.
+  explicit Shooter(std::string outFolder)
+      : out_(std::move(outFolder)), engine_("korvane-map-shots", test_support::WorkFolder::Kept) {
     std::filesystem::create_directories(out_);
-    Vorn2dEngineInitialization();
     Vorn2dMapInitialization();
-    app_ = std::make_unique<TApplication>();
-    app_->CreateForm(form_);
-    form_->Show();
-    app_->ProcessMessages();
-    form_->Engine->Start(form_);
+    engine_.Start({.caption = "Map shots", .backColour = RGB(16, 16, 40), .showFPS = false});
     WriteIsoTile("grass.bmp", 20, RGB(70, 160, 60));
     WriteIsoTile("water.bmp", 20, RGB(50, 100, 200));
     WriteIsoTile("sand.bmp", 20, RGB(210, 190, 110));
@@ -112,7 +85,7 @@ class Shooter {
   }
 
   void Take(const Shot& shot) {
-    TVorn2dEngine& engine = *form_->Engine;
+    TVorn2dEngine& engine = engine_.Engine();
     TileRecs.clear();
     if (shot.isometric) {
       RegisterTileType("grass.bmp", 0, 0);
@@ -166,14 +139,9 @@ class Shooter {
     }
     world.CameraX = (minX + maxX) / 2 - 400;
     world.CameraY = (minY + maxY) / 2 - 300;
-    for (int i = 0; i < 2; ++i) {
-      host_->AdvanceTicks(1);
-      bool done = true;
-      app_->OnIdle(app_.get(), done);
-      FlushWindows();
-    }
+    for (int i = 0; i < 2; ++i) engine_.Scene().Frame(engine_.Host());
     const std::string path = out_ + "/" + shot.file;
-    const bool saved = host_->SaveScreenshot(host_->WindowIds().front(), path);
+    const bool saved = engine_.Host().SaveScreenshot(engine_.Host().WindowIds().front(), path);
     std::printf("%s %s: %dx%d map, span %d, step %d, camera (%d, %d)\n", saved ? "wrote" : "FAILED",
                 path.c_str(), map.SizeX, map.SizeY, map.FTileSpan, map.FTileStep, world.CameraX,
                 world.CameraY);
@@ -189,9 +157,7 @@ class Shooter {
 
  private:
   std::string out_;
-  host::HeadlessHost* host_ = nullptr;
-  std::unique_ptr<TApplication> app_;
-  TShotForm* form_ = nullptr;
+  test_support::HeadlessEngine engine_;
   bool ok_ = true;
 };
 

@@ -11,7 +11,7 @@
 #include "assets/BmpFile.h"
 #include "assets/Catalogue.h"
 #include "engine/Tables.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/SurfacePixels.h"
 
 namespace {
@@ -34,11 +34,11 @@ void PrintTo(const DisplayFormat& format, std::ostream* out) {
   *out << format.name;
 }
 
-class PicturesInEngine : public engine_test::EngineTest,
+class PicturesInEngine : public test_support::EngineTest,
                          public ::testing::WithParamInterface<DisplayFormat> {
  protected:
   void SetUp() override {
-    engine_test::EngineTest::SetUp();
+    test_support::EngineTest::SetUp();
     FillSinCosTables();
     const DisplayFormat& f = GetParam();
     ASSERT_TRUE(ddraw::SetDefaultDisplayFormat(f.bits, f.red, f.green, f.blue));
