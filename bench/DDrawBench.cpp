@@ -14,6 +14,8 @@
 #include "platform/ddraw/DDrawTestHooks.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/Host.h"
+#include "tests/support/SurfaceDescs.h"
+#include "tests/support/SurfacePixels.h"
 
 namespace {
 
@@ -57,12 +59,7 @@ ComPtr<IDirectDraw7> MakeDirectDraw() {
 }
 
 ComPtr<IDirectDrawSurface7> MakeSurface(IDirectDraw7* dd, int width, int height) {
-  DDSURFACEDESC2 desc;
-  desc.dwSize = kDDSurfaceDesc2Size;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = static_cast<DWORD>(width);
-  desc.dwHeight = static_cast<DWORD>(height);
+  DDSURFACEDESC2 desc = test_support::OffscreenDesc(width, height);
   ComPtr<IDirectDrawSurface7> surface;
   if (FAILED(dd->CreateSurface(&desc, surface.ReleaseAndGetAddressOf(), nullptr))) return {};
   return surface;
@@ -71,16 +68,14 @@ ComPtr<IDirectDrawSurface7> MakeSurface(IDirectDraw7* dd, int width, int height)
 // Fills a 32-bit surface with the sprite shape: a disc on the key colour, every pixel opaque,
 // or opaque and keyed pixels at random (half each).
 bool Paint(IDirectDrawSurface7* surface, int width, int height, Shape shape) {
-  DDSURFACEDESC2 desc;
-  desc.dwSize = kDDSurfaceDesc2Size;
-  if (FAILED(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) return false;
   std::mt19937 random(7);
+  std::vector<uint32_t> pixels;
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(desc.lpSurface) +
-                                            static_cast<ptrdiff_t>(y) * desc.lPitch);
-    for (int x = 0; x < width; ++x) row[x] = SpritePixel(x, y, width, height, shape, random);
+    for (int x = 0; x < width; ++x) {
+      pixels.push_back(SpritePixel(x, y, width, height, shape, random));
+    }
   }
-  if (FAILED(surface->Unlock(nullptr))) return false;
+  if (FAILED(test_support::WriteSurface(surface, pixels))) return false;
   DDCOLORKEY key{kKey, kKey};
   return SUCCEEDED(surface->SetColorKey(DDCKEY_SRCBLT, &key));
 }
@@ -259,10 +254,7 @@ class FrameSetup {
     ddraw::ResetHooks();
     dd_ = MakeDirectDraw();
     if (hwnd_ == nullptr || !dd_) return;
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    DDSURFACEDESC2 desc = test_support::WindowedPrimaryDesc();
     ComPtr<IDirectDrawClipper> clipper;
     if (FAILED(dd_->CreateSurface(&desc, primary_.ReleaseAndGetAddressOf(), nullptr)) ||
         FAILED(dd_->CreateClipper(0, clipper.ReleaseAndGetAddressOf(), nullptr)) ||

@@ -5,17 +5,17 @@
 // which 10 000 or 30 000 objects expire together.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
-#include "bench/BenchForm.h"
 #include "engine/EngineClasses.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
@@ -24,27 +24,20 @@ constexpr TColor kKey = RGB(0, 0, 0);
 // A strip of frames, each an ellipse of its own shade on the key colour.
 void WriteStrip(const std::string& name, int frames, int frameWidth, int height,
                 TPixelFormat format) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(format);
-  bitmap.SetSize(frames * frameWidth, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < frames * frameWidth; ++x) {
-      const int frame = x / frameWidth;
-      const double fx = (x % frameWidth + 0.5) / frameWidth - 0.5, fy = (y + 0.5) / height - 0.5;
-      const bool inside = fx * fx + fy * fy * (1.4 + 0.3 * frame) < 0.22;
-      bitmap.Canvas()->SetPixels(
-          x, y,
-          inside ? RGB(static_cast<BYTE>(60 + x % 150), static_cast<BYTE>(90 + y), 200) : kKey);
-    }
-  }
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, frames * frameWidth, height, format, [=](int x, int y) {
+    const int frame = x / frameWidth;
+    const double fx = (x % frameWidth + 0.5) / frameWidth - 0.5, fy = (y + 0.5) / height - 0.5;
+    const bool inside = fx * fx + fy * fy * (1.4 + 0.3 * frame) < 0.22;
+    return inside ? RGB(static_cast<BYTE>(60 + x % 150), static_cast<BYTE>(90 + y), 200) : kKey;
+  });
 }
 
-// The headless host, the application and a started engine, made once for all benchmarks.
-struct Scene : TBenchScene {
-  Scene() : TBenchScene("korvane-growth-bench") {
+// The headless host, the application and a started engine, made once for all benchmarks; the
+// pictures stay in the folder.
+struct Scene : test_support::HeadlessEngine {
+  Scene() : HeadlessEngine("korvane-growth-bench", test_support::WorkFolder::Kept) {
     RandSeed(1);
-    StartEngine();
+    Start({.caption = "", .panelVisible = true, .showFPS = false});
     WriteStrip("star.bmp", 1, 5, 5, pf24bit);
     WriteStrip("mover.bmp", 1, 24, 24, pf32bit);
     WriteStrip("spark.bmp", 1, 4, 4, pf24bit);
@@ -58,7 +51,9 @@ Scene& TheScene() {
   return scene;
 }
 
-TVorn2dEngine& Engine() { return *TheScene().form->Engine; }
+TVorn2dEngine& Engine() {
+  return TheScene().Engine();
+}
 
 void Advance() {
   static_cast<host::HeadlessHost&>(host::CurrentHost()).AdvanceTicks(1);

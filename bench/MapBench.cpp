@@ -3,38 +3,33 @@
 // Each TileAt benchmark makes one call per iteration, so its time is the cost of one call.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 
-#include "bench/BenchForm.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "map/Vorn2dMap.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
 // A tile picture: a filled diamond on the black key colour.
 void WriteTile(const std::string& name, int width, int height, TColor colour) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int dx = std::abs(2 * x - width + 1) * height,
-                dy = std::abs(2 * y - height + 1) * width;
-      const bool inside = dx + dy < width * height;
-      bitmap.Canvas()->SetPixels(x, y, inside && !(x == 0 && y == 0) ? colour : clBlack);
-    }
-  }
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, width, height, pf24bit, [=](int x, int y) {
+    const int dx = std::abs(2 * x - width + 1) * height, dy = std::abs(2 * y - height + 1) * width;
+    const bool inside = dx + dy < width * height;
+    return inside && !(x == 0 && y == 0) ? colour : clBlack;
+  });
 }
 
-// The headless host, the application and a started engine, made once for all benchmarks.
-struct Scene : TBenchScene {
-  Scene() : TBenchScene("korvane-map-bench") {
+// The headless host, the application and a started engine, made once for all benchmarks; the
+// pictures stay in the folder.
+struct Scene : test_support::HeadlessEngine {
+  Scene() : HeadlessEngine("korvane-map-bench", test_support::WorkFolder::Kept) {
     Vorn2dMapInitialization();
-    StartEngine();
+    Start({.caption = "", .panelVisible = true, .showFPS = false});
     WriteTile("square.bmp", 32, 32, clGreen);
     WriteTile("diamond.bmp", 40, 20, RGB(128, 128, 0));
     RegisterTileType("square.bmp", 0, 0);
@@ -50,8 +45,8 @@ Scene& TheScene() {
 // A built map in a world whose camera looks at the middle of it. Only the first tile type
 // (straight) or only the second (isometric) is used.
 struct MapInWorld {
-  MapInWorld(int32_t size, bool isometric) : world(0, TheScene().form->Engine, 0, 0, 1, 1) {
-    TVorn2dEngine& engine = *TheScene().form->Engine;
+  MapInWorld(int32_t size, bool isometric) : world(0, &TheScene().Engine(), 0, 0, 1, 1) {
+    TVorn2dEngine& engine = TheScene().Engine();
     if (isometric) {
       TileRecs[0].FileName = "diamond.bmp";
     } else {
@@ -71,7 +66,7 @@ struct MapInWorld {
     world.CameraY = midY - 300;
   }
   ~MapInWorld() {
-    TVorn2dEngine& engine = *TheScene().form->Engine;
+    TVorn2dEngine& engine = TheScene().Engine();
     engine.SetMap(nullptr);
     engine.SetWorld(nullptr);
   }
@@ -82,7 +77,7 @@ struct MapInWorld {
 void BM_MapDraw64(benchmark::State& state) {
   const bool isometric = state.range(0) != 0;
   MapInWorld scene(64, isometric);
-  TDisplay& display = *TheScene().form->Engine->FDisplay;
+  TDisplay& display = *TheScene().Engine().FDisplay;
   for (auto _ : state) {
     (void)display.Clear(0);
     scene.map.Draw(-scene.world.CameraX, -scene.world.CameraY);

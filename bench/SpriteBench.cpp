@@ -6,26 +6,22 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/EngineClasses.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/host/Host.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
@@ -37,73 +33,23 @@ const int kAngles[] = {0, 5, 45, 90, 135, 200, 270, 315};
 
 // --- A started headless engine in a scratch folder ---------------------------------------------
 
-class TBenchForm : public TForm {
- public:
-  explicit TBenchForm(TComponent* AOwner) : TForm(AOwner) {
-    SetBounds(0, 0, 840, 655);
-    Engine = CreateComponent<TVorn2dEngine>(this);
-    Engine->SetParent(this);
-    Engine->SetBounds(16, 8, 800, 600);
-    Engine->SetVisible(false);
-    Engine->Windowed = true;
-  }
-  TVorn2dEngine* Engine;
-};
-
-class EngineSetup {
- public:
-  EngineSetup() : previousFolder_(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvane-sprite-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
-    previousHost_ = host::InstallHost(std::make_unique<host::HeadlessHost>());
-    FillSinCosTables();
-    TVorn2dEngine::StartLog();
-    app_ = std::make_unique<TApplication>();
-    app_->CreateForm(form_);
-    form_->Show();
-    app_->ProcessMessages();
-    form_->Engine->Start(form_);
-  }
-  ~EngineSetup() {
-    app_.reset();
-    host::InstallHost(std::move(previousHost_));
-    std::error_code ignored;
-    std::filesystem::current_path(previousFolder_, ignored);
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  EngineSetup(const EngineSetup&) = delete;
-  EngineSetup& operator=(const EngineSetup&) = delete;
-  TVorn2dEngine* Engine() const { return form_->Engine; }
-
- private:
-  std::filesystem::path previousFolder_;
-  std::filesystem::path folder_;
-  std::unique_ptr<host::Host> previousHost_;
-  std::unique_ptr<TApplication> app_;
-  TBenchForm* form_ = nullptr;
-};
-
-std::unique_ptr<EngineSetup> theSetup;
+std::unique_ptr<test_support::HeadlessEngine> theSetup;
 
 TVorn2dEngine* Engine() {
-  if (!theSetup) theSetup = std::make_unique<EngineSetup>();
-  return theSetup->Engine();
+  if (!theSetup) {
+    theSetup = std::make_unique<test_support::HeadlessEngine>("korvane-sprite-bench",
+                                                              test_support::WorkFolder::Fresh);
+    theSetup->Start({.caption = "", .colouredBack = false, .showFPS = false});
+  }
+  return &theSetup->Engine();
 }
 
 // A 32-bit strip file whose pixel (x, y) is Pixel(x, y) as 0x00RRGGBB; pixel (0, 0) is the key.
 void WriteStrip(const std::string& name, int width, int height,
                 const std::function<uint32_t(int, int)>& pixel) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf32bit);
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    auto* row = static_cast<uint32_t*>(bitmap.ScanLine(y));
-    for (int x = 0; x < width; ++x) row[x] = pixel(x, y);
-  }
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, width, height, pf32bit, [&pixel](int x, int y) {
+    return TVorn2dEngine::SwapRedBlue(pixel(x, y));
+  });
 }
 
 // Inside the ellipse that fills a frame, scaled by `scale` and moved right by `shift` pixels.

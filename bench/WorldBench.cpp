@@ -3,38 +3,34 @@
 // of them followed by the camera, and 640 wandering particles.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "bench/BenchForm.h"
 #include "engine/EngineClasses.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
 
+// A sprite picture: a filled ellipse on the black key colour.
 void WriteSprite(const std::string& name, int width, int height, TColor colour) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int dx = 2 * x - width + 1, dy = 2 * y - height + 1;
-      const bool inside = dx * dx + dy * dy < width * height;
-      bitmap.Canvas()->SetPixels(x, y, inside && !(x == 0 && y == 0) ? colour : clBlack);
-    }
-  }
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, width, height, pf24bit, [=](int x, int y) {
+    const int dx = 2 * x - width + 1, dy = 2 * y - height + 1;
+    const bool inside = dx * dx + dy * dy < width * height;
+    return inside && !(x == 0 && y == 0) ? colour : clBlack;
+  });
 }
 
-// The headless host, the application and a started engine, made once for all benchmarks.
-struct Scene : TBenchScene {
-  Scene() : TBenchScene("korvane-world-bench") {
+// The headless host, the application and a started engine, made once for all benchmarks; the
+// pictures stay in the folder.
+struct Scene : test_support::HeadlessEngine {
+  Scene() : HeadlessEngine("korvane-world-bench", test_support::WorkFolder::Kept) {
     RandSeed(1);
-    StartEngine();
+    Start({.caption = "", .panelVisible = true, .showFPS = false});
     WriteSprite("star.bmp", 5, 5, clWhite);
     WriteSprite("ship.bmp", 150, 110, clAqua);
     WriteSprite("spark.bmp", 4, 4, clYellow);
@@ -52,7 +48,7 @@ void Advance(TVorn2dEngine& engine) {
 }
 
 void BM_EmptyEngineFrame(benchmark::State& state) {
-  TVorn2dEngine& engine = *TheScene().form->Engine;
+  TVorn2dEngine& engine = TheScene().Engine();
   engine.SetWorld(nullptr);
   for (auto _ : state) {
     Advance(engine);
@@ -62,7 +58,7 @@ void BM_EmptyEngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyEngineFrame);
 
 void BM_WorldFrame(benchmark::State& state) {
-  TVorn2dEngine& engine = *TheScene().form->Engine;
+  TVorn2dEngine& engine = TheScene().Engine();
   TVornGameWorld world(GetTickCount(), &engine, 0, 0, 15000, 3000);
   world.AddSprite("star.bmp", 1, false, 10);
   world.AddSprite("ship.bmp", 1, true, 5);

@@ -7,45 +7,16 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
-#include "engine/Vorn2dEngineUnit.h"
 #include "map/Vorn2dMap.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/win/WinApi.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/StripFiles.h"
 
 namespace {
-
-class TShotForm : public TForm {
- public:
-  explicit TShotForm(TComponent* AOwner) : TForm(AOwner) {
-    SetBounds(91, 47, 840, 655);
-    SetCaption("Map shots");
-    Engine = CreateComponent<TVorn2dEngine>(this);
-    Engine->SetParent(this);
-    Engine->SetBounds(16, 8, 800, 600);
-    Engine->SetVisible(false);
-    Engine->ColouredBack = true;
-    Engine->BkColour = RGB(16, 16, 40);
-    Engine->Windowed = true;
-  }
-  TVorn2dEngine* Engine;
-};
-
-void WriteBitmap(const std::string& name, int width, int height,
-                 const std::function<TColor(int, int)>& colour) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) bitmap.Canvas()->SetPixels(x, y, colour(x, y));
-  }
-  bitmap.SaveToFile(name);
-}
 
 TColor Darker(TColor c) {
   return RGB(static_cast<BYTE>(GetRValue(c) / 2), static_cast<BYTE>(GetGValue(c) / 2),
@@ -58,7 +29,7 @@ TColor Darker(TColor c) {
 void WriteIsoTile(const std::string& name, int h, TColor fill) {
   const double a = 1.25 * h, b = 0.75 * h;
   const int width = static_cast<int>(std::lround(a + b));
-  WriteBitmap(name, width, h, [=](int x, int y) -> TColor {
+  test_support::WriteStrip(name, width, h, pf24bit, [=](int x, int y) -> TColor {
     const double left = b * (1.0 - (y + 0.5) / h);
     const double px = x + 0.5;
     if (px < left || px >= left + a) return RGB(0, 0, 0);
@@ -68,7 +39,7 @@ void WriteIsoTile(const std::string& name, int h, TColor fill) {
 }
 
 void WriteSquareTile(const std::string& name, int size, TColor fill) {
-  WriteBitmap(name, size, size, [=](int x, int y) -> TColor {
+  test_support::WriteStrip(name, size, size, pf24bit, [=](int x, int y) -> TColor {
     if (x == 0 && y == 0) return RGB(0, 0, 0);
     const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
     return edge ? Darker(fill) : fill;
@@ -77,7 +48,7 @@ void WriteSquareTile(const std::string& name, int size, TColor fill) {
 
 // A small figure: a head over a body, on the black key colour.
 void WriteFigure(const std::string& name, TColor body) {
-  WriteBitmap(name, 12, 18, [=](int x, int y) -> TColor {
+  test_support::WriteStrip(name, 12, 18, pf24bit, [=](int x, int y) -> TColor {
     const int dx = 2 * x - 11;
     if (y < 6) {
       const int dy = 2 * y - 5;
@@ -96,21 +67,12 @@ struct Shot {
 
 class Shooter {
  public:
-  explicit Shooter(std::string outFolder) : out_(std::move(outFolder)) {
-    auto headless = std::make_unique<host::HeadlessHost>();
-    host_ = headless.get();
-    host::InstallHost(std::move(headless));
-    const auto scratch = std::filesystem::temp_directory_path() / "korvane-map-shots";
-    std::filesystem::create_directories(scratch);
-    std::filesystem::current_path(scratch);
+  // The tile pictures stay in the scratch folder.
+  explicit Shooter(std::string outFolder)
+      : out_(std::move(outFolder)), engine_("korvane-map-shots", test_support::WorkFolder::Kept) {
     std::filesystem::create_directories(out_);
-    Vorn2dEngineInitialization();
     Vorn2dMapInitialization();
-    app_ = std::make_unique<TApplication>();
-    app_->CreateForm(form_);
-    form_->Show();
-    app_->ProcessMessages();
-    form_->Engine->Start(form_);
+    engine_.Start({.caption = "Map shots", .backColour = RGB(16, 16, 40), .showFPS = false});
     WriteIsoTile("grass.bmp", 20, RGB(70, 160, 60));
     WriteIsoTile("water.bmp", 20, RGB(50, 100, 200));
     WriteIsoTile("sand.bmp", 20, RGB(210, 190, 110));
@@ -123,7 +85,7 @@ class Shooter {
   }
 
   void Take(const Shot& shot) {
-    TVorn2dEngine& engine = *form_->Engine;
+    TVorn2dEngine& engine = engine_.Engine();
     TileRecs.clear();
     if (shot.isometric) {
       RegisterTileType("grass.bmp", 0, 0);
@@ -177,14 +139,9 @@ class Shooter {
     }
     world.CameraX = (minX + maxX) / 2 - 400;
     world.CameraY = (minY + maxY) / 2 - 300;
-    for (int i = 0; i < 2; ++i) {
-      host_->AdvanceTicks(1);
-      bool done = true;
-      app_->OnIdle(app_.get(), done);
-      FlushWindows();
-    }
+    for (int i = 0; i < 2; ++i) engine_.Scene().Frame(engine_.Host());
     const std::string path = out_ + "/" + shot.file;
-    const bool saved = host_->SaveScreenshot(host_->WindowIds().front(), path);
+    const bool saved = engine_.Host().SaveScreenshot(engine_.Host().WindowIds().front(), path);
     std::printf("%s %s: %dx%d map, span %d, step %d, camera (%d, %d)\n", saved ? "wrote" : "FAILED",
                 path.c_str(), map.SizeX, map.SizeY, map.FTileSpan, map.FTileStep, world.CameraX,
                 world.CameraY);
@@ -200,9 +157,7 @@ class Shooter {
 
  private:
   std::string out_;
-  host::HeadlessHost* host_ = nullptr;
-  std::unique_ptr<TApplication> app_;
-  TShotForm* form_ = nullptr;
+  test_support::HeadlessEngine engine_;
   bool ok_ = true;
 };
 

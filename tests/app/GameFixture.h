@@ -16,6 +16,7 @@
 #include "platform/forms/Graphics.h"
 #include "platform/host/HostKeys.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/StripFiles.h"
 
 namespace app_test {
 
@@ -129,16 +130,11 @@ class GameTest : public test_support::HeadlessTest {
         {"PAUSEA.BMP", 80, 40, 1, RGB(255, 0, 0)},
     };
     for (const Picture& p : pictures) {
-      TBitmap bitmap;
-      bitmap.SetSize(p.frameWidth * p.frames, p.height);
-      for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.frameWidth * p.frames; ++x) {
-          const bool key = x % p.frameWidth == 0 && y == 0;
-          bitmap.Canvas()->SetPixels(x, y, key ? RGB(0, 0, 0) : p.colour);
-        }
-      }
-      bitmap.SetPixelFormat(pf24bit);
-      bitmap.SaveToFile(p.name);
+      test_support::WriteStrip(p.name, p.frameWidth * p.frames, p.height, pf24bit,
+                               [&p](int x, int y) {
+                                 const bool key = x % p.frameWidth == 0 && y == 0;
+                                 return key ? RGB(0, 0, 0) : p.colour;
+                               });
     }
   }
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,7 +11,8 @@
 #include "assets/BmpFile.h"
 #include "assets/Catalogue.h"
 #include "engine/Tables.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/SurfacePixels.h"
 
 namespace {
 
@@ -35,11 +34,11 @@ void PrintTo(const DisplayFormat& format, std::ostream* out) {
   *out << format.name;
 }
 
-class PicturesInEngine : public engine_test::EngineTest,
+class PicturesInEngine : public test_support::EngineTest,
                          public ::testing::WithParamInterface<DisplayFormat> {
  protected:
   void SetUp() override {
-    engine_test::EngineTest::SetUp();
+    test_support::EngineTest::SetUp();
     FillSinCosTables();
     const DisplayFormat& f = GetParam();
     ASSERT_TRUE(ddraw::SetDefaultDisplayFormat(f.bits, f.red, f.green, f.blue));
@@ -50,23 +49,11 @@ class PicturesInEngine : public engine_test::EngineTest,
 
   // Back-buffer pixels of a width x height area at (8, 8), as raw display values.
   std::vector<uint32_t> Area(int width, int height) {
-    std::vector<uint32_t> pixels;
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    IDirectDrawSurface7* back = engine_->FDisplay->FBackBuffer.Get();
-    if (back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != S_OK) return pixels;
-    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    for (int y = 8; y < 8 + height; ++y) {
-      const auto* row =
-          static_cast<const uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-      for (int x = 8; x < 8 + width; ++x) {
-        uint32_t v = 0;
-        std::memcpy(&v, row + bytes * x, static_cast<size_t>(bytes));
-        pixels.push_back(v);
-      }
-    }
-    (void)back->Unlock(nullptr);
-    return pixels;
+    test_support::SurfacePixels pixels;
+    const RECT area{8, 8, 8 + width, 8 + height};
+    (void)test_support::ReadSurface(engine_->FDisplay->FBackBuffer.Get(),
+                                    test_support::PixelValues::Raw, pixels, &area);
+    return pixels.values;
   }
 
   // Draws frame 1 over two different backgrounds: a pixel that shows the background both

@@ -1,5 +1,5 @@
 // Shared helpers of the display tests: framed windows as the form makes them, raw surface
-// pixels through Lock, small bitmaps and BMP files built in code.
+// pixels through Lock (tests/support's read-back), small bitmaps and BMP files built in code.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/ddraw/DDrawTestHooks.h"
 #include "platform/gdi/Resources.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SurfaceChecks.h"
 
 namespace display_test {
 
@@ -138,42 +139,12 @@ class DisplayTest : public test_support::HeadlessTest {
     resources_.push_back(name);
   }
 
-  // Raw pixel values of a surface, row by row.
+  // Raw pixel values of a surface, row by row, at its own pixel size.
   static std::vector<uint32_t> ReadAll(IDirectDrawSurface7* surface) {
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    std::vector<uint32_t> out;
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return out;
-    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-      const uint8_t* row =
-          static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-      for (DWORD x = 0; x < desc.dwWidth; ++x) {
-        uint32_t v = 0;
-        for (int b = 0; b < bytes; ++b) v |= static_cast<uint32_t>(row[x * bytes + b]) << (8 * b);
-        out.push_back(v);
-      }
-    }
-    EXPECT_EQ(surface->Unlock(nullptr), DD_OK);
-    return out;
+    return test_support::ReadRawPixels(surface);
   }
-
   static void WriteAll(IDirectDrawSurface7* surface, const std::vector<uint32_t>& values) {
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    ASSERT_EQ(values.size(), static_cast<size_t>(desc.dwWidth) * desc.dwHeight);
-    size_t i = 0;
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-      uint8_t* row =
-          static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-      for (DWORD x = 0; x < desc.dwWidth; ++x, ++i) {
-        for (int b = 0; b < bytes; ++b)
-          row[x * bytes + b] = static_cast<uint8_t>(values[i] >> (8 * b));
-      }
-    }
-    ASSERT_EQ(surface->Unlock(nullptr), DD_OK);
+    test_support::WriteRawPixels(surface, values);
   }
 
  private:

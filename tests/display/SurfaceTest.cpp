@@ -1,6 +1,7 @@
 // Surfaces: colour conversion and keys, bitmaps and text drawn in through GDI, and the
 // display's three surface makers.
 #include "tests/display/DisplayFixture.h"
+#include "tests/support/SurfaceDescs.h"
 
 namespace {
 
@@ -144,12 +145,7 @@ TEST_F(DisplaySurfaceTest, GetDDrawSurfaceAndDestroySurface) {
   EXPECT_FALSE(dd);
 
   // The wrapper can be given a new surface.
-  DDSURFACEDESC2 desc;
-  desc.dwSize = kDDSurfaceDesc2Size;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = 5;
-  desc.dwHeight = 4;
+  DDSURFACEDESC2 desc = test_support::OffscreenDesc(5, 4);
   ASSERT_EQ(surface->CreateDDSurface(display_.FDirectDraw.Get(), desc), S_OK);
   EXPECT_EQ(surface->FWidth, 5);
   EXPECT_EQ(surface->FHeight, 4);

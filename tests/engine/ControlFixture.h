@@ -3,7 +3,6 @@
 // and the game's glyph font 0.
 #pragma once
 
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,18 +13,9 @@
 #include "engine/Tables.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/SurfacePixels.h"
+#include "tests/support/StripFiles.h"
 
 namespace engine_test {
-
-// A 24-bit picture whose pixel (x, y) is colour(x, y), as the form stores its pictures.
-inline void MakePicture(TBitmap& bitmap, int width, int height,
-                        const std::function<TColor(int, int)>& colour) {
-  bitmap.SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) bitmap.Canvas()->SetPixels(x, y, colour(x, y));
-  }
-  bitmap.SetPixelFormat(pf24bit);
-}
 
 // The message of the exception that action raises, or "no error".
 inline std::string ErrorOf(const std::function<void()>& action) {
@@ -69,7 +59,7 @@ class ControlTest : public EngineTest {
   static void Design(TVornStatic* control, int width, int height,
                      const std::function<TColor(int, int)>& colour) {
     TBitmap bitmap;
-    MakePicture(bitmap, width, height, colour);
+    test_support::MakePicture(bitmap, width, height, pf24bit, colour);  // as the form keeps it
     control->Picture()->Assign(bitmap);
     control->SetAutoSize(true);
     control->Transparent = true;

@@ -60,7 +60,7 @@ TEST_F(EngineTest, AnyOtherPresentFailureReleasesTheDisplayAndReportsIt) {
   engine_->SetWorld(&world);
   host().AdvanceTicks(1);
   bool done = true;
-  EXPECT_THROW(app_->OnIdle(app_.get(), done), std::runtime_error);
+  EXPECT_THROW(app_->OnIdle(app_, done), std::runtime_error);
   EXPECT_EQ(engine_->FDisplay, nullptr);
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 3u);

@@ -11,16 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugReports.h"
 #include "fuzz/ObjectRecords.h"
 #include "platform/win/WinApi.h"
-#include "tests/base/BaseFixture.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/StreamBytes.h"
 
 namespace engine_test {
 namespace {
 
 namespace fs = std::filesystem;
-using base_test::Bytes;
 using object_records::ReadResult;
+using test_support::Bytes;
 
 // The test data folder: KORVANE_TEST_DATA when the runner sets it, else found from this source
 // file's place in the tree (tests/engine -> tests/data).
@@ -190,9 +192,9 @@ TEST_F(ObjectStreamCorpusTest, TheCorpusReadsAsNamedAndMatchesItsBuilders) {
     names.insert(seed.name);
     const std::string built = seed.build();
     const std::string path = (folder / seed.name).string();
-    if (writing) base_test::WriteFileBytes(path, built);
+    if (writing) test_support::WriteFileBytes(path, built);
     ASSERT_TRUE(fs::is_regular_file(path)) << path;
-    const std::string committed = base_test::FileBytes(path);
+    const std::string committed = test_support::FileBytes(path);
     EXPECT_EQ(committed, built) << "the committed file differs from its builder";
     const auto* bytes = reinterpret_cast<const uint8_t*>(committed.data());
 
@@ -219,7 +221,7 @@ TEST_F(ObjectStreamCorpusTest, TheCorpusReadsAsNamedAndMatchesItsBuilders) {
     }
     CloseStream();
     EXPECT_EQ(host().MessageBoxes().size(), boxes);
-    const std::string again = base_test::FileBytes("again.bin");
+    const std::string again = test_support::FileBytes("again.bin");
     EXPECT_EQ(again, expected);
     if (seed.messages.empty() && seed.name != std::string("ok-lifetime-past-the-clock.bin")) {
       EXPECT_EQ(again, committed) << "saved back byte for byte";
@@ -240,7 +242,7 @@ TEST_F(ObjectStreamCorpusTest, ALifetimePastTheClockIsSavedAsWhatIsLeft) {
   OpenStream("again.bin");
   read.objects[0]->SaveToStream();
   CloseStream();
-  const std::string again = base_test::FileBytes("again.bin");
+  const std::string again = test_support::FileBytes("again.bin");
   ASSERT_EQ(again.size(), object_records::kRecordSize);
   const auto* bytes = reinterpret_cast<const uint8_t*>(again.data());
   EXPECT_EQ(object_records::IntAt(bytes, again.size(), object_records::kExpiryAt), INT32_MAX - now);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/engine/SpriteFixture.h"
-#include "tests/platform/gdi/BmpFields.h"
+#include "tests/support/BmpFields.h"
 
 namespace engine_test {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // An 8-bit RLE file of width x height whose stream ends at once: a picture of any size from a
 // few bytes, all in palette colour 0 (black).
 void WriteEmptyRle8(const std::string& name, int32_t width, int32_t height) {
-  gdi_test::BmpFields fields;
+  test_support::BmpFields fields;
   fields.width = width;
   fields.height = height;
   fields.bitCount = 8;

@@ -27,9 +27,7 @@ TColor AltColour(int x, int y) {
   return static_cast<TColor>(0x20A000 | (y * 40) << 16 | (x * 50 + 10));
 }
 void WriteAlternate(const std::string& name) {
-  TBitmap bitmap;
-  MakePicture(bitmap, 4, 3, AltColour);
-  bitmap.SaveToFile(name);
+  test_support::WriteStrip(name, 4, 3, pf24bit, AltColour);
 }
 
 class StaticControlsTest : public ControlTest {

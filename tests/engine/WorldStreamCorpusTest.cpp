@@ -13,15 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugReports.h"
 #include "engine/Vorn2dEngineUnit.h"
 #include "fuzz/WorldRecords.h"
-#include "tests/base/BaseFixture.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/StreamBytes.h"
 
 namespace engine_test {
 namespace {
 
 namespace fs = std::filesystem;
-using base_test::Bytes;
+using test_support::Bytes;
 using world_records::ReadResult;
 
 // The test data folder: KORVANE_TEST_DATA when the runner sets it, else found from this source
@@ -398,9 +400,9 @@ TEST_F(WorldStreamCorpusTest, TheCorpusReadsAsNamedRunsAndMatchesItsBuilders) {
     names.insert(seed.name);
     const std::string built = seed.build();
     const std::string path = (folder / seed.name).string();
-    if (writing) base_test::WriteFileBytes(path, built);
+    if (writing) test_support::WriteFileBytes(path, built);
     ASSERT_TRUE(fs::is_regular_file(path)) << path;
-    const std::string committed = base_test::FileBytes(path);
+    const std::string committed = test_support::FileBytes(path);
     EXPECT_EQ(committed, built) << "the committed file differs from its builder";
 
     ReadResult read = world_records::ReadWorld(path, form_->Engine, host());

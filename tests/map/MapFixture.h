@@ -8,21 +8,24 @@
 #include <vector>
 
 #include "map/Vorn2dMap.h"
-#include "tests/engine/SpriteFixture.h"
+#include "tests/support/SpriteTest.h"
+#include "tests/support/StripFiles.h"
 
 namespace map_test {
+
+using test_support::WriteStrip;
 
 // Pixel (x, y) of a tile picture tells its place: red = x, green = y, blue = 200. Pixel (0, 0)
 // is black, the picture's colour key.
 inline TColor PlaceColour(int x, int y) {
-  return engine_test::ColumnColour(x, y);
+  return test_support::ColumnColour(x, y);
 }
 // The same pixel as the back buffer holds it (0x00RRGGBB).
 inline uint32_t PlacePixel(int x, int y) {
   return (static_cast<uint32_t>(x) << 16) | (static_cast<uint32_t>(y) << 8) | 200u;
 }
 
-class MapTest : public engine_test::SpriteTest {
+class MapTest : public test_support::SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();

@@ -4,28 +4,21 @@
 #include <cstdio>
 #include <exception>
 
-#include "engine/Vorn2dEngine.h"
 #include "engine/Vorn2dEngineUnit.h"
+#include "tests/support/EngineForm.h"
 
 namespace {
 
-class TFullScreenForm : public TForm {
+// The game's form and panel, the panel not windowed; a dark blue background, so the
+// full-screen picture is easy to tell.
+class TFullScreenForm : public test_support::TEngineForm {
  public:
-  explicit TFullScreenForm(TComponent* AOwner) : TForm(AOwner) {
-    SetBounds(91, 47, 840, 655);
-    SetCaption("Korvane full screen");
-    Engine = CreateComponent<TVorn2dEngine>(this);
-    Engine->SetParent(this);
-    Engine->SetBounds(16, 8, 800, 600);
-    Engine->SetVisible(false);
-    Engine->ColouredBack = true;
-    Engine->BkColour = 0x804000;  // a dark blue, so the full-screen picture is easy to tell
-    Engine->ShowFPS = true;
-    Engine->Windowed = false;
+  explicit TFullScreenForm(TComponent* AOwner)
+      : TEngineForm(AOwner,
+                    {.caption = "Korvane full screen", .backColour = 0x804000, .windowed = false}) {
     OnCreate = [this](TObject*) { Engine->Start(this); };
     OnClose = [this](TObject*, TCloseAction&) { Engine->ReleaseDisplay(); };
   }
-  TVorn2dEngine* Engine;
 };
 
 TFullScreenForm* FullScreenForm = nullptr;

@@ -123,10 +123,7 @@ TEST_F(DDrawTest, BltStretchesByNearestPixel) {
 TEST_F(DDrawTest, WindowedPrimaryBlitLandsClippedInTheClientArea) {
   HWND hwnd = MakeWindow();
   auto dd = MakeDirectDraw(hwnd);
-  DDSURFACEDESC2 desc;
-  desc.dwSize = kDDSurfaceDesc2Size;
-  desc.dwFlags = DDSD_CAPS;
-  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  DDSURFACEDESC2 desc = test_support::WindowedPrimaryDesc();
   ComPtr<IDirectDrawSurface7> primary;
   ASSERT_EQ(dd->CreateSurface(&desc, primary.ReleaseAndGetAddressOf(), nullptr), DD_OK);
   IDirectDrawSurface7* second = nullptr;
@@ -180,10 +177,7 @@ TEST_F(DDrawTest, WindowedPrimaryConvertsFromSixteenBitFormats) {
     ASSERT_TRUE(ddraw::SetDefaultDisplayFormat(16, c.r, c.g, c.b));
     HWND hwnd = MakeWindow();
     auto dd = MakeDirectDraw(hwnd);
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    DDSURFACEDESC2 desc = test_support::WindowedPrimaryDesc();
     ComPtr<IDirectDrawSurface7> primary;
     ASSERT_EQ(dd->CreateSurface(&desc, primary.ReleaseAndGetAddressOf(), nullptr), DD_OK);
     ComPtr<IDirectDrawClipper> clipper;
@@ -209,15 +203,10 @@ TEST_F(DDrawTest, FullScreenFlipSwapsBuffersAndShowsTheFront) {
   auto dd = MakeDirectDraw(hwnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
   EXPECT_EQ(dd->SetDisplayMode(4, 2, 8, 0, 0), DDERR_INVALIDMODE);
   ASSERT_EQ(dd->SetDisplayMode(4, 2, 16, 0, 0), DD_OK);
-  DDSURFACEDESC2 desc;
-  desc.dwSize = kDDSurfaceDesc2Size;
-  desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  desc.ddsCaps.dwCaps = 0x2218;
-  desc.dwBackBufferCount = 1;
+  DDSURFACEDESC2 desc = test_support::FlippingChainDesc();
   ComPtr<IDirectDrawSurface7> primary;
   ASSERT_EQ(dd->CreateSurface(&desc, primary.ReleaseAndGetAddressOf(), nullptr), DD_OK);
-  DDSCAPS2 caps;
-  caps.dwCaps = DDSCAPS_BACKBUFFER;
+  DDSCAPS2 caps = test_support::BackBufferCaps();
   ComPtr<IDirectDrawSurface7> back;
   ASSERT_EQ(primary->GetAttachedSurface(&caps, back.ReleaseAndGetAddressOf()), DD_OK);
   IDirectDrawSurface7* none = nullptr;

@@ -1,5 +1,5 @@
 // Shared helpers of the DirectDraw tests: a DirectDraw object on the headless host, surfaces,
-// and raw pixel access through Lock.
+// and raw pixel access through Lock (tests/support's read-back).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/DDrawTestHooks.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SurfaceChecks.h"
+#include "tests/support/SurfaceDescs.h"
 
 namespace ddraw_test {
 
@@ -34,18 +36,8 @@ class DDrawTest : public test_support::HeadlessTest {
     return dd;
   }
 
-  static DDSURFACEDESC2 OffscreenDesc(int width, int height) {
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = static_cast<DWORD>(width);
-    desc.dwHeight = static_cast<DWORD>(height);
-    return desc;
-  }
-
   ComPtr<IDirectDrawSurface7> MakeOffscreen(IDirectDraw7* dd, int width, int height) {
-    DDSURFACEDESC2 desc = OffscreenDesc(width, height);
+    DDSURFACEDESC2 desc = test_support::OffscreenDesc(width, height);
     ComPtr<IDirectDrawSurface7> surface;
     EXPECT_EQ(dd->CreateSurface(&desc, surface.ReleaseAndGetAddressOf(), nullptr), DD_OK);
     return surface;
@@ -59,42 +51,12 @@ class DDrawTest : public test_support::HeadlessTest {
     return hwnd;
   }
 
-  // Raw pixels of a surface, row by row; the surface is width x height of bytes-per-pixel size.
+  // Raw pixels of a surface, row by row, at its own pixel size.
   static std::vector<uint32_t> ReadAll(IDirectDrawSurface7* surface) {
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    std::vector<uint32_t> out;
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return out;
-    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-      const uint8_t* row =
-          static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-      for (DWORD x = 0; x < desc.dwWidth; ++x) {
-        uint32_t v = 0;
-        for (int b = 0; b < bytes; ++b) v |= static_cast<uint32_t>(row[x * bytes + b]) << (8 * b);
-        out.push_back(v);
-      }
-    }
-    EXPECT_EQ(surface->Unlock(nullptr), DD_OK);
-    return out;
+    return test_support::ReadRawPixels(surface);
   }
-
   static void WriteAll(IDirectDrawSurface7* surface, const std::vector<uint32_t>& values) {
-    DDSURFACEDESC2 desc;
-    desc.dwSize = kDDSurfaceDesc2Size;
-    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    ASSERT_EQ(values.size(), static_cast<size_t>(desc.dwWidth) * desc.dwHeight);
-    size_t i = 0;
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-      uint8_t* row =
-          static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-      for (DWORD x = 0; x < desc.dwWidth; ++x, ++i) {
-        for (int b = 0; b < bytes; ++b)
-          row[x * bytes + b] = static_cast<uint8_t>(values[i] >> (8 * b));
-      }
-    }
-    ASSERT_EQ(surface->Unlock(nullptr), DD_OK);
+    test_support::WriteRawPixels(surface, values);
   }
 
  private:

@@ -120,15 +120,10 @@ TEST_F(SpanCacheTest, FlipHandsTheBackBufferTheFrontsPixels) {
   HWND hwnd = MakeWindow();
   auto dd = MakeDirectDraw(hwnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
   ASSERT_EQ(dd->SetDisplayMode(kWidth, 1, 32, 0, 0), DD_OK);
-  DDSURFACEDESC2 desc;
-  desc.dwSize = kDDSurfaceDesc2Size;
-  desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-  desc.dwBackBufferCount = 1;
+  DDSURFACEDESC2 desc = test_support::FlippingChainDesc();
   ComPtr<IDirectDrawSurface7> primary;
   ASSERT_EQ(dd->CreateSurface(&desc, primary.ReleaseAndGetAddressOf(), nullptr), DD_OK);
-  DDSCAPS2 caps;
-  caps.dwCaps = DDSCAPS_BACKBUFFER;
+  DDSCAPS2 caps = test_support::BackBufferCaps();
   ComPtr<IDirectDrawSurface7> back;
   ASSERT_EQ(primary->GetAttachedSurface(&caps, back.ReleaseAndGetAddressOf()), DD_OK);
   WriteAll(primary.Get(), Cells({A, K, C, K}));

@@ -80,7 +80,7 @@ TEST_F(DDrawTest, CreateSurfaceRefusesBadDescriptions) {
   void* raw = nullptr;
   ASSERT_EQ(DirectDrawCreateEx(nullptr, &raw, IID_IDirectDraw7, nullptr), DD_OK);
   auto noLevel = ComPtr<IDirectDraw7>::Adopt(static_cast<IDirectDraw7*>(raw));
-  DDSURFACEDESC2 desc = OffscreenDesc(4, 4);
+  DDSURFACEDESC2 desc = test_support::OffscreenDesc(4, 4);
   IDirectDrawSurface7* out = nullptr;
   EXPECT_EQ(noLevel->CreateSurface(&desc, &out, nullptr), DDERR_NOCOOPERATIVELEVELSET);
 }

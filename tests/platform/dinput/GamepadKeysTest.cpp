@@ -8,12 +8,12 @@
 
 #include "platform/dinput/DInput.h"
 #include "platform/host/SdlHost.h"
-#include "tests/platform/host/SdlFixture.h"
+#include "tests/support/SdlFixture.h"
 
 namespace {
 
 TEST(GamepadKeysTest, TheKeyboardDeviceReadsThePadsKeysAsKeyCodes) {
-  sdl_test::DummyVideo video;
+  test_support::DummyVideo video;
   auto owned = std::make_unique<host::SdlHost>();
   host::SdlHost& sdl = *owned;
   std::unique_ptr<host::Host> previous = host::InstallHost(std::move(owned));
@@ -27,7 +27,7 @@ TEST(GamepadKeysTest, TheKeyboardDeviceReadsThePadsKeysAsKeyCodes) {
     ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);
     ASSERT_EQ(keyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
     ASSERT_EQ(keyboard->Acquire(), DI_OK);
-    sdl_test::VirtualPad pad;
+    test_support::VirtualPad pad;
     ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
     struct Step {
       const char* name;

@@ -6,16 +6,16 @@
 #include <functional>
 
 #include "platform/gdi/BmpCodec.h"
-#include "tests/platform/gdi/BmpFields.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
+#include "tests/support/BmpFields.h"
 
 namespace {
 
 using gdi::ReadBmp;
 using gdi::WriteBmp;
-using gdi_test::BmpFields;
 using gdi_test::Layout;
-using gdi_test::Read;
+using test_support::BmpFields;
+using test_support::Read;
 
 // --- Round trips -----------------------------------------------------------------------------
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/gdi/BmpCodec.h"
-#include "tests/platform/gdi/BmpFields.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
+#include "tests/support/BmpFields.h"
 
 namespace {
 
-using gdi_test::BmpFields;
-using gdi_test::Read;
+using test_support::BmpFields;
+using test_support::Read;
 
 struct RleCase {
   const char* name;

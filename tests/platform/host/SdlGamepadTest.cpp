@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/host/SdlHost.h"
-#include "tests/platform/host/SdlFixture.h"
+#include "tests/support/SdlFixture.h"
 
 namespace {
 
 using host::HostEvent;
-using sdl_test::SdlHostTest;
-using sdl_test::VirtualPad;
+using test_support::SdlHostTest;
+using test_support::VirtualPad;
 using Type = HostEvent::Type;
 
 constexpr SDL_Scancode kUp = SDL_SCANCODE_UP, kDown = SDL_SCANCODE_DOWN, kLeft = SDL_SCANCODE_LEFT,
@@ -117,13 +117,13 @@ TEST_F(SdlGamepadTest, TheKeyboardAndAPadHoldingOneKeyMakeOnePress) {
   VirtualPad pad;
   ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
   SDL_Window* sdl = host_.NativeHandle(window_);
-  SDL_Event down = sdl_test::KeyEvent(SDL_KEYDOWN, sdl, kSpace);
+  SDL_Event down = test_support::KeyEvent(SDL_KEYDOWN, sdl, kSpace);
   SDL_PushEvent(&down);
   EXPECT_EQ(KeyEvents(), (std::vector<std::pair<int, bool>>{{kSpace, true}}));
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   SDL_PumpEvents();
   EXPECT_TRUE(KeyEvents().empty());
-  SDL_Event up = sdl_test::KeyEvent(SDL_KEYUP, sdl, kSpace);
+  SDL_Event up = test_support::KeyEvent(SDL_KEYUP, sdl, kSpace);
   SDL_PushEvent(&up);
   EXPECT_TRUE(KeyEvents().empty());
   EXPECT_TRUE(host_.KeyDown(kSpace)) << "the pad still holds it";

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "platform/host/SdlHost.h"
-#include "tests/platform/host/SdlFixture.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/PngRead.h"
+#include "tests/support/SdlFixture.h"
 #include "tests/support/ShowPicture.h"
 
 namespace {
 
 using host::HostEvent;
-using sdl_test::KeyEvent;
-using sdl_test::SdlHostTest;
+using test_support::KeyEvent;
+using test_support::SdlHostTest;
 using test_support::ShowPicture;
 using Type = HostEvent::Type;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/host/SdlHost.h"
-#include "tests/platform/host/SdlFixture.h"
+#include "tests/support/SdlFixture.h"
 #include "tests/support/ShowPicture.h"
 
 namespace {
@@ -17,9 +17,9 @@ namespace {
 using host::HostEvent;
 using host::MouseButton;
 using host::SdlHost;
-using sdl_test::ReadWindow;
-using sdl_test::SdlHostTest;
-using sdl_test::Shown;
+using test_support::ReadWindow;
+using test_support::SdlHostTest;
+using test_support::Shown;
 using test_support::ShowPicture;
 using Type = HostEvent::Type;
 

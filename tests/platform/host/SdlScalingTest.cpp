@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "platform/host/SdlHost.h"
-#include "tests/platform/host/SdlFixture.h"
+#include "tests/support/SdlFixture.h"
 #include "tests/support/ShowPicture.h"
 
 namespace {
 
 using host::HostEvent;
 using host::SdlHost;
-using sdl_test::ButtonEvent;
-using sdl_test::KeyEvent;
-using sdl_test::ReadWindow;
-using sdl_test::SdlHostTest;
-using sdl_test::Shown;
+using test_support::ButtonEvent;
+using test_support::KeyEvent;
+using test_support::ReadWindow;
+using test_support::SdlHostTest;
+using test_support::Shown;
 using test_support::ShowPicture;
 using Type = HostEvent::Type;
 
@@ -136,7 +136,7 @@ TEST(SdlStartScaleTest, KorvaneScaleOpensWindowsThatManyTimesLarger) {
   const Case cases[] = {{"3", 3}, {"1", 1}, {std::nullopt, 1}, {"0", 1}, {"2x", 1}, {"9", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.value_or("unset"));
-    sdl_test::DummyVideo video;
+    test_support::DummyVideo video;
     test_support::ScopedEnv env;
     env.Set("KORVANE_SCALE", c.value ? std::optional<std::string>(*c.value) : std::nullopt);
     SdlHost host;

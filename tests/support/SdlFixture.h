@@ -11,7 +11,7 @@
 #include "platform/host/SdlHost.h"
 #include "tests/support/ScopedEnv.h"
 
-namespace sdl_test {
+namespace test_support {
 
 // What the window currently shows, as 0x00RRGGBB pixels.
 struct Shown {
@@ -116,4 +116,4 @@ class SdlHostTest : public ::testing::Test {
   host::SdlHost host_;
 };
 
-}  // namespace sdl_test
+}  // namespace test_support

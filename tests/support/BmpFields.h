@@ -1,5 +1,6 @@
-// BMP files assembled field by field for the reader's tests, so a test can say exactly what is
-// in a file, down to a broken field or a hand-written RLE stream.
+// BMP files assembled field by field for the reader's tests (and for sprites the engine must
+// refuse), so a test can say exactly what is in a file, down to a broken field or a
+// hand-written RLE stream.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "platform/gdi/BmpCodec.h"
 
-namespace gdi_test {
+namespace test_support {
 
 inline void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -72,4 +73,4 @@ inline std::unique_ptr<gdi::BitmapObject> Read(const std::vector<uint8_t>& file,
   return gdi::ReadBmp(file.data(), file.size(), error);
 }
 
-}  // namespace gdi_test
+}  // namespace test_support
