@@ -31,7 +31,8 @@ const std::vector<Part>& Parts() {
         Join({"display", "rotation", "base", "platform/dinput", "platform/ddraw"}, forms);
     const std::vector<std::string> map = Join({"engine"}, engine);
     const std::vector<std::string> app = Join({"map"}, map);
-    const std::vector<std::string> all = Join({"app", "platform/host", "assets", "tools"}, app);
+    const std::vector<std::string> all =
+        Join({"app", "platform/host", "assets", "tools", "tests/support"}, app);
     std::vector<Part> list = {
         {"platform/host", {}, {"SDL", "libpng"}},
         {"platform/win", {"platform/host"}, {}},
@@ -47,14 +48,15 @@ const std::vector<Part>& Parts() {
         {"app", app, {}},
         // The program that draws the game's pictures writes BMP and PNG files.
         {"assets", {"platform/gdi", "platform/win", "platform/host"}, {}},
-        {"tools", Join({"app", "assets", "platform/host"}, app), {}},
+        // The tools share the started engine and the strip files of the test support.
+        {"tools", Join({"app", "assets", "platform/host", "tests/support"}, app), {}},
         // Benchmarks measure the layers beside peer libraries; fuzz targets compile a part's
         // sources, internals included, with the fuzzer's instrumentation.
         {"bench", all, {"SDL", "Google Benchmark"}},
         // The fuzz targets share the record builders of the stream tests, and those tests
         // replay the fuzz targets' corpora with the fuzz targets' own builders.
         {"fuzz", Join({"tests/base", "tests/support"}, all), {}},
-        {"tests/support", all, {"GoogleTest", "libpng"}},
+        {"tests/support", all, {"GoogleTest", "libpng", "SDL"}},
         {"tests/smoke", {}, {"X11", "libpng"}},
         {"tests/layers", {}, {"GoogleTest"}},
     };
@@ -98,7 +100,8 @@ struct Internal {
 Internal InternalOf(const std::string& header) {
   const std::vector<std::string> gdiFriends = {"platform/forms", "platform/ddraw", "assets",
                                                "tests/assets", "fuzz"};
-  const std::vector<std::string> hostFriends = {"tests/platform/win", "tests/platform/dinput"};
+  const std::vector<std::string> hostFriends = {"tests/platform/win", "tests/platform/dinput",
+                                                "tests/support"};
   static const std::vector<std::pair<std::string, Internal>> named = {
       {"platform/gdi/GdiObjects.h", {"platform/gdi", gdiFriends}},
       {"platform/gdi/PixelBuffer.h", {"platform/gdi", gdiFriends}},
