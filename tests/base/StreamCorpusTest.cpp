@@ -17,12 +17,7 @@ namespace fs = std::filesystem;
 using stream_records::Field;
 using stream_records::Record;
 
-// The test data folder: KORVANE_TEST_DATA when the runner sets it, else found from this source
-// file's place in the tree (tests/base -> tests/data).
-fs::path CorpusFolder() {
-  if (const char* data = std::getenv("KORVANE_TEST_DATA")) return fs::path(data) / "stream-corpus";
-  return fs::path(__FILE__).parent_path().parent_path() / "data" / "stream-corpus";
-}
+fs::path CorpusFolder() { return test_support::TestData() / "stream-corpus"; }
 
 Field Int(int32_t v, uint8_t kind = 0) {
   return {kind, v, false, ""};

@@ -24,12 +24,7 @@ namespace fs = std::filesystem;
 using object_records::ReadResult;
 using test_support::Bytes;
 
-// The test data folder: KORVANE_TEST_DATA when the runner sets it, else found from this source
-// file's place in the tree (tests/engine -> tests/data).
-fs::path CorpusFolder() {
-  if (const char* data = std::getenv("KORVANE_TEST_DATA")) return fs::path(data) / "object-corpus";
-  return fs::path(__FILE__).parent_path().parent_path() / "data" / "object-corpus";
-}
+fs::path CorpusFolder() { return test_support::TestData() / "object-corpus"; }
 
 // One object's record, field by field in stream order; the defaults make a valid record.
 struct Fields {

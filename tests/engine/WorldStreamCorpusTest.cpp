@@ -26,12 +26,7 @@ namespace fs = std::filesystem;
 using test_support::Bytes;
 using world_records::ReadResult;
 
-// The test data folder: KORVANE_TEST_DATA when the runner sets it, else found from this source
-// file's place in the tree (tests/engine -> tests/data).
-fs::path CorpusFolder() {
-  if (const char* data = std::getenv("KORVANE_TEST_DATA")) return fs::path(data) / "world-corpus";
-  return fs::path(__FILE__).parent_path().parent_path() / "data" / "world-corpus";
-}
+fs::path CorpusFolder() { return test_support::TestData() / "world-corpus"; }
 
 // One object's record, field by field in stream order; the defaults make a valid record of a
 // ship at rest.

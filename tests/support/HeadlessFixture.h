@@ -12,6 +12,10 @@
 
 namespace test_support {
 
+// The tests' data folder (tests/data): KORVANE_TEST_DATA when the runner sets it, else found
+// from this support library's place in the tree.
+std::filesystem::path TestData();
+
 // Installs a HeadlessHost for the test and restores the previous host afterwards.
 class HeadlessTest : public ::testing::Test {
  protected:

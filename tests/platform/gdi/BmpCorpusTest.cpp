@@ -8,17 +8,13 @@
 #include <iterator>
 
 #include "platform/gdi/BmpCodec.h"
+#include "tests/support/HeadlessFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The test data folder: KORVANE_TEST_DATA when the runner sets it, else found from this
-// source file's place in the tree (tests/platform/gdi -> tests/data).
-fs::path TestData() {
-  if (const char* data = std::getenv("KORVANE_TEST_DATA")) return data;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "data";
-}
+using test_support::TestData;
 
 TEST(BmpCorpus, EveryFileIsReadOrRefusedAsNamed) {
   const fs::path folder = TestData() / "bmp-corpus";
