@@ -142,6 +142,7 @@ HRESULT TVorn2dEngine::DrawFrame() {
       FMap->Draw(0, 0);
     }
   }
+  TakeKeyPresses();
   if (FWorld != nullptr) {
     // Whatever the program changed in the objects since the last frame is seen afresh.
     FWorld->ObjectsChanged();

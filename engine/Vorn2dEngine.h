@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ class TVorn2dEngine : public TPanel {
   // --- Input ---
   HRESULT InitKeyboard();
   HRESULT ReadKeyboard();
+  // True when Key (a DIK code) went down since the previous frame's world update, however
+  // briefly: read from the keyboard's buffered data before each world update. False while an
+  // edit box has the focus, as for FKeys.
+  bool KeyPressedSinceLastFrame(int Key) const;
   // The form passes its presses here; the panel's own control handlers stay visible beside them.
   using TPanel::MouseDown;
   using TPanel::MouseUp;
@@ -99,6 +104,12 @@ class TVorn2dEngine : public TPanel {
   std::vector<TFontPos> FFontWidths;
   std::vector<TFontPos> FFontPositions;
   TFontPos FFontHeights;
+  // Keys that went down since the previous world update, by DIK code.
+  std::bitset<256> FKeysPressed;
+
+ private:
+  // Before each world update: the keyboard's buffered presses into FKeysPressed.
+  void TakeKeyPresses();
 };
 
 bool PointInRect(int X, int Y, const TRect& Rect);
