@@ -34,6 +34,9 @@ class TVorn2dEngine : public TPanel {
   // --- Class-level routines ---
   // Appends "Operation: description" to Debug.txt and raises it as an exception.
   [[noreturn]] static void RaiseDDError(HRESULT Error, const std::string& Operation);
+  // The same path for a call made out of order or with what it cannot use: appends
+  // "Call: Rule" to Debug.txt and raises it.
+  [[noreturn]] static void RaiseUsageError(const std::string& Call, const std::string& Rule);
   // Creates Debug.txt anew with its two opening lines.
   static void StartLog();
   static uint32_t SwapRedBlue(uint32_t Colour);
@@ -106,10 +109,15 @@ class TVorn2dEngine : public TPanel {
   TFontPos FFontHeights;
   // Keys that went down since the previous world update, by DIK code.
   std::bitset<256> FKeysPressed;
+  // Start went through to its end: overlay controls placed on the panel later get their
+  // surfaces before the next frame draws them.
+  bool FStartDone = false;
 
  private:
   // Before each world update: the keyboard's buffered presses into FKeysPressed.
   void TakeKeyPresses();
+  // Before each world update: surfaces for overlay controls placed after Start.
+  void BuildLateControls();
 };
 
 bool PointInRect(int X, int Y, const TRect& Rect);
