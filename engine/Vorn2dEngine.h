@@ -74,6 +74,10 @@ class TVorn2dEngine : public TPanel {
   void BuildFontStrip(TFont* Font, std::unique_ptr<TSurface>& Surface, TFontPos& Widths,
                       TFontPos& Positions, int32_t& Height);
 
+  // --- Pictures of the running engine ---
+  // Writes the frame last presented, at the panel's size, as a PNG file; on any host.
+  void SaveScreenshot(const std::string& FileName);
+
   // Colour depth of the full-screen display: one the bitmap rotators handle.
   static constexpr int kFullScreenBitsPerPixel = 32;
 

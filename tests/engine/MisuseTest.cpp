@@ -72,6 +72,19 @@ TEST_F(MisuseTest, EachMisuseNamesTheCallAndTheRule) {
       {"AddText before Start", false, [&] { World()->AddText("Hello", clWhite, 10, 10); },
        "AddText: \"Hello\": the engine has no display; call TVorn2dEngine::Start(Form) before "
        "adding texts"},
+      {"SaveScreenshot before Start", false, [&] { engine_->SaveScreenshot("shot.png"); },
+       "SaveScreenshot: the engine has no display to take the frame from; call Start(Form) "
+       "first, and not after ReleaseDisplay"},
+      {"SaveScreenshot after ReleaseDisplay", true,
+       [&] {
+         engine_->ReleaseDisplay();
+         engine_->SaveScreenshot("shot.png");
+       },
+       "SaveScreenshot: the engine has no display to take the frame from; call Start(Form) "
+       "first, and not after ReleaseDisplay"},
+      {"SaveScreenshot into a folder that is not there", true,
+       [&] { engine_->SaveScreenshot("no-such-folder/shot.png"); },
+       "SaveScreenshot: cannot write no-such-folder/shot.png"},
       {"Start without a form", false, [&] { engine_->Start(nullptr); },
        "Start: needs the form the engine panel is placed on"},
       // A label on the panel at the start, with a font the program registers only after it.
