@@ -9,7 +9,9 @@
 #include "platform/ddraw/DDErrors.h"
 
 // A program that never ran the unit's initialisation gets it with its first engine.
-TVorn2dEngine::TVorn2dEngine(TComponent* AOwner) : TPanel(AOwner) { Vorn2dEngineUnitOnFirstUse(); }
+TVorn2dEngine::TVorn2dEngine(TComponent* AOwner) : TPanel(AOwner) {
+  Vorn2dEngineUnitOnFirstUse();
+}
 
 TVorn2dEngine::~TVorn2dEngine() {
   // The idle hook points at this panel; a later idle call must not reach a destroyed one.
@@ -64,8 +66,9 @@ void TVorn2dEngine::Start(TForm* Form) {
 void TVorn2dEngine::SetWorld(TVornGameWorld* World) {
   // Start clears the world, so one set before it would be dropped without a word.
   if (World != nullptr && FForm == nullptr) {
-    RaiseUsageError("SetWorld", "the engine has not started; call Start(Form) first, then "
-                                "SetWorld, since Start clears the world");
+    RaiseUsageError("SetWorld",
+                    "the engine has not started; call Start(Form) first, then "
+                    "SetWorld, since Start clears the world");
   }
   FWorld = World;
   if (FMap != nullptr) {

@@ -9,8 +9,9 @@
 void TVorn2dEngine::SaveScreenshot(const std::string& FileName) {
   WindowPixels* pixels = FWindowHandle != nullptr ? GetWindowPixels(FWindowHandle) : nullptr;
   if (!FDisplay || pixels == nullptr || pixels->Data() == nullptr) {
-    RaiseUsageError("SaveScreenshot", "the engine has no display to take the frame from; call "
-                                      "Start(Form) first, and not after ReleaseDisplay");
+    RaiseUsageError("SaveScreenshot",
+                    "the engine has no display to take the frame from; call "
+                    "Start(Form) first, and not after ReleaseDisplay");
   }
   RECT area{0, 0, pixels->width, pixels->height};
   if (FDisplay->FIsWindowed) {

@@ -71,23 +71,26 @@ void RaiseUnknownFont(int32_t Id, const TVorn2dEngine* Engine) {
   const std::string font = "font " + std::to_string(Id);
   if (withoutStrips && Engine != nullptr && Engine->FStartDone) {
     TVorn2dEngine::RaiseUsageError(
-        "Unknown Font", font + " was registered after TVorn2dEngine::Start, which builds the "
-                        "glyph strips; call RegisterFont before Start");
+        "Unknown Font", font +
+                            " was registered after TVorn2dEngine::Start, which builds the "
+                            "glyph strips; call RegisterFont before Start");
   }
   if (withoutStrips) {
     TVorn2dEngine::RaiseUsageError(
-        "Unknown Font", font + " has no glyph strip yet; TVorn2dEngine::Start builds the strips "
-                        "of the fonts registered before it");
+        "Unknown Font", font +
+                            " has no glyph strip yet; TVorn2dEngine::Start builds the strips "
+                            "of the fonts registered before it");
   }
   if (Id == 0 && !registered) {
     TVorn2dEngine::RaiseUsageError(
-        "Unknown Font", "no glyph font 0 is registered; call RegisterFont(0, Font) before "
-                        "TVorn2dEngine::Start");
+        "Unknown Font",
+        "no glyph font 0 is registered; call RegisterFont(0, Font) before "
+        "TVorn2dEngine::Start");
   }
   if (Id == 0) {
-    TVorn2dEngine::RaiseUsageError(
-        "Unknown Font", "font 0 has no glyph strip: its font was freed before "
-                        "TVorn2dEngine::Start, or the start failed before building it");
+    TVorn2dEngine::RaiseUsageError("Unknown Font",
+                                   "font 0 has no glyph strip: its font was freed before "
+                                   "TVorn2dEngine::Start, or the start failed before building it");
   }
   TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
 }

@@ -56,8 +56,9 @@ TVornSprite::TVornSprite(const std::string& FileName, TVorn2dEngine* Engine, int
   // The strip's surface is made on the engine's display, which only Start creates.
   if (Engine == nullptr || !Engine->FDisplay) {
     TVorn2dEngine::RaiseUsageError(
-        "AddSprite", FileName + ": the engine has no display; call TVorn2dEngine::Start(Form) "
-                                "before loading sprites");
+        "AddSprite", FileName +
+                         ": the engine has no display; call TVorn2dEngine::Start(Form) "
+                         "before loading sprites");
   }
   FEngine = Engine;
   FFileName = FileName;

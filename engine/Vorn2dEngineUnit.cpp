@@ -23,4 +23,6 @@ void Vorn2dEngineUnitOnFirstUse() {
   if (!gInitialized) Vorn2dEngineInitialization();
 }
 
-void Vorn2dEngineUnitForget() { gInitialized = false; }
+void Vorn2dEngineUnitForget() {
+  gInitialized = false;
+}

@@ -15,8 +15,12 @@ std::array<float, kTrigTableSize> Table(double (*function)(double)) {
   return table;
 }
 
-double Sine(double radians) { return std::sin(radians); }
-double Cosine(double radians) { return std::cos(radians); }
+double Sine(double radians) {
+  return std::sin(radians);
+}
+double Cosine(double radians) {
+  return std::cos(radians);
+}
 
 }  // namespace
 

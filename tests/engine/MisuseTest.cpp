@@ -87,6 +87,13 @@ TEST_F(MisuseTest, EachMisuseNamesTheCallAndTheRule) {
        "SaveScreenshot: cannot write no-such-folder/shot.png"},
       {"Start without a form", false, [&] { engine_->Start(nullptr); },
        "Start: needs the form the engine panel is placed on"},
+      {"a glyph font's label drawn before Start", false,
+       [&] {
+         RegisterGameFont();
+         PlaceText(0)->UpdateText();
+       },
+       "Unknown Font: font 0 has no glyph strip yet; TVorn2dEngine::Start builds the strips of "
+       "the fonts registered before it"},
       // A label on the panel at the start, with a font the program registers only after it.
       {"RegisterFont after Start, the label there before it", false,
        [&] {

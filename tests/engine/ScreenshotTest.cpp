@@ -1,5 +1,6 @@
 // The engine's screenshot: the frame last presented, at the panel's size, as a PNG file, read
 // back and compared with what the window shows, windowed and in full screen.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Mode {
   bool windowed;
   int left, top;  // where the frame lies in the window's pixels
 };
+
+void PrintTo(const Mode& mode, std::ostream* out) {
+  *out << mode.name;
+}
 
 class ScreenshotTest : public EngineTest, public ::testing::WithParamInterface<Mode> {};
 

@@ -76,8 +76,8 @@ TEST_F(BufferedDataTest, ATapBetweenTwoReadsIsInTheBufferAndNotInTheState) {
   HRESULT hr = E_FAIL;
   const auto records = Read(keyboard.get(), 16, &hr);
   EXPECT_EQ(hr, DI_OK);
-  EXPECT_EQ(Events(records), (std::vector<Event>{{DIK_SPACE, 0x80, 31}, {DIK_SPACE, 0, 46},
-                                                 {DIK_UP, 0x80, 46}}));
+  EXPECT_EQ(Events(records),
+            (std::vector<Event>{{DIK_SPACE, 0x80, 31}, {DIK_SPACE, 0, 46}, {DIK_UP, 0x80, 46}}));
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1].dwSequence, records[0].dwSequence + 1);
   EXPECT_EQ(records[2].dwSequence, records[1].dwSequence + 1);
