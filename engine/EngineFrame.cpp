@@ -4,6 +4,7 @@
 
 #include "engine/SpriteFrames.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/Vorn2dEngineUnit.h"
 #include "engine/WorldArithmetic.h"
 #include "platform/ddraw/DDErrors.h"
 #include "platform/win/WinApi.h"
@@ -19,7 +20,10 @@ TPoint PanelOnScreen(const TForm& Form, const TControl& Panel) {
 
 }  // namespace
 
-TVorn2dEngine::TVorn2dEngine(TComponent* AOwner) : TPanel(AOwner) {}
+// A program that never ran the unit's initialisation gets it with its first engine.
+TVorn2dEngine::TVorn2dEngine(TComponent* AOwner) : TPanel(AOwner) {
+  Vorn2dEngineUnitOnFirstUse();
+}
 
 TVorn2dEngine::~TVorn2dEngine() {
   // The idle hook points at this panel; a later idle call must not reach a destroyed one.
@@ -31,6 +35,8 @@ uint32_t TVorn2dEngine::SwapRedBlue(uint32_t Colour) {
 }
 
 void TVorn2dEngine::Start(TForm* Form) {
+  if (Form == nullptr) RaiseUsageError("Start", "needs the form the engine panel is placed on");
+  FStartDone = false;
   SetVisible(false);
   FFocusedEdit = nullptr;
   FWindowHandle = Form->Handle();
@@ -67,9 +73,16 @@ void TVorn2dEngine::Start(TForm* Form) {
   for (int i = 0; i < ControlCount(); ++i) {
     if (auto* control = dynamic_cast<TVornStatic*>(Controls(i))) control->CreateSurfaces(this);
   }
+  FStartDone = true;
 }
 
 void TVorn2dEngine::SetWorld(TVornGameWorld* World) {
+  // Start clears the world, so one set before it would be dropped without a word.
+  if (World != nullptr && FForm == nullptr) {
+    RaiseUsageError("SetWorld",
+                    "the engine has not started; call Start(Form) first, then "
+                    "SetWorld, since Start clears the world");
+  }
   FWorld = World;
   if (FMap != nullptr) {
     FMap->World = World;
@@ -157,6 +170,8 @@ HRESULT TVorn2dEngine::DrawFrame() {
       FMap->Draw(0, 0);
     }
   }
+  TakeKeyPresses();
+  BuildLateControls();
   if (FWorld != nullptr) {
     // Whatever the program changed in the objects since the last frame is seen afresh.
     FWorld->ObjectsChanged();

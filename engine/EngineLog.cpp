@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/Vorn2dEngine.h"
+#include "engine/Vorn2dEngineUnit.h"
 #include "platform/ddraw/DDErrors.h"
 #include "platform/win/FileNames.h"
 
@@ -24,7 +25,13 @@ void WriteLines(const char* mode, std::initializer_list<std::string> lines) {
 }  // namespace
 
 void TVorn2dEngine::RaiseDDError(HRESULT Error, const std::string& Operation) {
-  const std::string line = Operation + ": " + DDErrorString(Error);
+  RaiseUsageError(Operation, DDErrorString(Error));
+}
+
+void TVorn2dEngine::RaiseUsageError(const std::string& Call, const std::string& Rule) {
+  // The log is started before its first line, also in a program that never started it.
+  Vorn2dEngineUnitOnFirstUse();
+  const std::string line = Call + ": " + Rule;
   WriteLines("ab", {line});
   throw std::runtime_error(line);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Vorn2dEngine.h"
+#include "engine/Vorn2dEngineUnit.h"
 
 std::vector<TFont*> FontList;
 std::vector<int32_t> FontIds;
@@ -36,6 +37,8 @@ bool InFontSet(int32_t Id) {
 }  // namespace
 
 void RegisterFont(int32_t Id, TFont* Font) {
+  // The unit's initialisation empties the registry: it must not come after a registration.
+  Vorn2dEngineUnitOnFirstUse();
   if (Font != nullptr) Font->FreeNotification(ForgetFont);
   FontList.push_back(Font);
   FontIds.push_back(Id);
@@ -52,6 +55,42 @@ int32_t FontSlot(int32_t Id, const TVorn2dEngine& Engine) {
         return static_cast<int32_t>(slot);
       }
     }
+  }
+  RaiseUnknownFont(Id, &Engine);
+}
+
+void RaiseUnknownFont(int32_t Id, const TVorn2dEngine* Engine) {
+  bool registered = false, withoutStrips = false;
+  for (size_t slot = 0; InFontSet(Id) && slot < FontIds.size(); ++slot) {
+    if (FontIds[slot] != Id) continue;
+    registered = true;
+    if (Engine == nullptr || slot >= Engine->FFontSurfaces.size()) withoutStrips = true;
+  }
+  // The system's text is the description of the number as an error code; where that would
+  // mislead (a registration made too late, code 0 reading as success), the rule is given.
+  const std::string font = "font " + std::to_string(Id);
+  if (withoutStrips && Engine != nullptr && Engine->FStartDone) {
+    TVorn2dEngine::RaiseUsageError(
+        "Unknown Font", font +
+                            " was registered after TVorn2dEngine::Start, which builds the "
+                            "glyph strips; call RegisterFont before Start");
+  }
+  if (withoutStrips) {
+    TVorn2dEngine::RaiseUsageError(
+        "Unknown Font", font +
+                            " has no glyph strip yet; TVorn2dEngine::Start builds the strips "
+                            "of the fonts registered before it");
+  }
+  if (Id == 0 && !registered) {
+    TVorn2dEngine::RaiseUsageError(
+        "Unknown Font",
+        "no glyph font 0 is registered; call RegisterFont(0, Font) before "
+        "TVorn2dEngine::Start");
+  }
+  if (Id == 0) {
+    TVorn2dEngine::RaiseUsageError("Unknown Font",
+                                   "font 0 has no glyph strip: its font was freed before "
+                                   "TVorn2dEngine::Start, or the start failed before building it");
   }
   TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
 }

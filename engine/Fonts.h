@@ -34,6 +34,10 @@ void RegisterFont(int32_t Id, TFont* Font);
 // after the engine started, or freed before it), so no caller indexes past the engine's glyph
 // arrays.
 int32_t FontSlot(int32_t Id, const TVorn2dEngine& Engine);
+// The "Unknown Font" error for Id on Engine (null: no engine). A font registered after the
+// strips were built, or before any were, and code 0 (whose description is the success text)
+// are told by the rule they broke instead of the code's description.
+[[noreturn]] void RaiseUnknownFont(int32_t Id, const TVorn2dEngine* Engine);
 // The unit's initialisation: no fonts, no numbers.
 void EmptyFontRegistry();
 

@@ -53,6 +53,13 @@ TVornSprite::TVornSprite(const std::string& FileName, TVorn2dEngine* Engine, int
     throw std::invalid_argument("TVornSprite " + FileName + ": rotation step " +
                                 std::to_string(RotationStep) + " is more than 360 degrees");
   }
+  // The strip's surface is made on the engine's display, which only Start creates.
+  if (Engine == nullptr || !Engine->FDisplay) {
+    TVorn2dEngine::RaiseUsageError(
+        "AddSprite", FileName +
+                         ": the engine has no display; call TVorn2dEngine::Start(Form) "
+                         "before loading sprites");
+  }
   FEngine = Engine;
   FFileName = FileName;
   FFrameCount = FrameCount;

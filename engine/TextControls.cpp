@@ -98,11 +98,11 @@ int32_t BlockWidth(int32_t Width) {
 void TVornText::SelectFont(int32_t Id) {
   if (Id < 0 || Id >= static_cast<int32_t>(FontSet.size()) ||
       !FontSet.test(static_cast<size_t>(Id))) {
-    TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
+    RaiseUnknownFont(Id, FEngine);
   }
   Font = Id;
   // Without an engine there are no strips to take the glyphs from.
-  if (FEngine == nullptr) TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
+  if (FEngine == nullptr) RaiseUnknownFont(Id, nullptr);
   const auto slot = static_cast<size_t>(FontSlot(Id, *FEngine));
   FGlyphSurface = FEngine->FFontSurfaces[slot].get();
   FGlyphWidths = &FEngine->FFontWidths[slot];

@@ -6,6 +6,12 @@
 TVornTextSurface::TVornTextSurface(TVorn2dEngine* Engine, const std::string& Text, HFONT Font,
                                    TColor Color, int32_t X, int32_t Y)
     : FEngine(Engine), FText(Text), FFont(Font), FColor(Color), FX(X), FY(Y) {
+  // The message is rendered into a surface of the engine's display, which only Start creates.
+  if (FEngine == nullptr || !FEngine->FDisplay) {
+    TVorn2dEngine::RaiseUsageError("AddText", "\"" + Text +
+                                                  "\": the engine has no display; call "
+                                                  "TVorn2dEngine::Start(Form) before adding texts");
+  }
   const HRESULT hr =
       FEngine->FDisplay->CreateSurfaceFromText(&FSurface, FFont, FText, FEngine->BkColour, FColor);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurfaceFromText");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ class TVorn2dEngine : public TPanel {
   // --- Class-level routines ---
   // Appends "Operation: description" to Debug.txt and raises it as an exception.
   [[noreturn]] static void RaiseDDError(HRESULT Error, const std::string& Operation);
+  // The same path for a call made out of order or with what it cannot use: appends
+  // "Call: Rule" to Debug.txt and raises it.
+  [[noreturn]] static void RaiseUsageError(const std::string& Call, const std::string& Rule);
   // Creates Debug.txt anew with its two opening lines.
   static void StartLog();
   static uint32_t SwapRedBlue(uint32_t Colour);
@@ -53,6 +57,10 @@ class TVorn2dEngine : public TPanel {
   // --- Input ---
   HRESULT InitKeyboard();
   HRESULT ReadKeyboard();
+  // True when Key (a DIK code) went down since the previous frame's world update, however
+  // briefly: read from the keyboard's buffered data before each world update. False while an
+  // edit box has the focus, as for FKeys.
+  bool KeyPressedSinceLastFrame(int Key) const;
   // The form passes its presses here; the panel's own control handlers stay visible beside them.
   using TPanel::MouseDown;
   using TPanel::MouseUp;
@@ -65,6 +73,10 @@ class TVorn2dEngine : public TPanel {
   // Renders glyphs 32..255 of Font into a new colour-keyed strip and records their places.
   void BuildFontStrip(TFont* Font, std::unique_ptr<TSurface>& Surface, TFontPos& Widths,
                       TFontPos& Positions, int32_t& Height);
+
+  // --- Pictures of the running engine ---
+  // Writes the frame last presented, at the panel's size, as a PNG file; on any host.
+  void SaveScreenshot(const std::string& FileName);
 
   // Colour depth of the full-screen display: one the bitmap rotators handle.
   static constexpr int kFullScreenBitsPerPixel = 32;
@@ -99,6 +111,17 @@ class TVorn2dEngine : public TPanel {
   std::vector<TFontPos> FFontWidths;
   std::vector<TFontPos> FFontPositions;
   TFontPos FFontHeights;
+  // Keys that went down since the previous world update, by DIK code.
+  std::bitset<256> FKeysPressed;
+  // Start went through to its end: overlay controls placed on the panel later get their
+  // surfaces before the next frame draws them.
+  bool FStartDone = false;
+
+ private:
+  // Before each world update: the keyboard's buffered presses into FKeysPressed.
+  void TakeKeyPresses();
+  // Before each world update: surfaces for overlay controls placed after Start.
+  void BuildLateControls();
 };
 
 bool PointInRect(int X, int Y, const TRect& Rect);

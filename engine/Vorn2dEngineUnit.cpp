@@ -6,8 +6,23 @@
 #include "engine/Tables.h"
 #include "engine/Vorn2dEngine.h"
 
+namespace {
+
+bool gInitialized = false;
+
+}  // namespace
+
 void Vorn2dEngineInitialization() {
+  gInitialized = true;
   TVorn2dEngine::StartLog();
   FillSinCosTables();
   EmptyFontRegistry();
+}
+
+void Vorn2dEngineUnitOnFirstUse() {
+  if (!gInitialized) Vorn2dEngineInitialization();
+}
+
+void Vorn2dEngineUnitForget() {
+  gInitialized = false;
 }

@@ -7,7 +7,7 @@
 
 inline constexpr int kTrigTableSize = 361;
 
-// Read-only once filled; zero until then.
+// Filled when the program loads and by FillSinCosTables; read-only after that.
 extern std::array<float, kTrigTableSize> SinTable;
 extern std::array<float, kTrigTableSize> CosTable;
 

@@ -1,6 +1,6 @@
-// DirectInput 8 keyboard: the DirectInput object, the system keyboard device and its 256-byte
-// immediate state indexed by DIK codes. Keys come from the host; nothing is buffered, although
-// the buffer-size property is accepted and remembered.
+// DirectInput 8 keyboard: the DirectInput object, the system keyboard device, its 256-byte
+// immediate state indexed by DIK codes and its buffered data (one record per press or release,
+// kept while the device is acquired, as many as DIPROP_BUFFERSIZE says). Keys come from the host.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 // --- Results ---------------------------------------------------------------------------------
 constexpr HRESULT DI_OK = S_OK;
 constexpr HRESULT DI_NOEFFECT = S_FALSE;      // already acquired / not acquired
+constexpr HRESULT DI_BUFFEROVERFLOW = S_FALSE;  // buffered data: events were lost
 constexpr HRESULT DIERR_NOTACQUIRED = MakeHResult(0x8007000Cu);
 constexpr HRESULT DIERR_NOTINITIALIZED = MakeHResult(0x80070015u);
 constexpr HRESULT DIERR_INPUTLOST = MakeHResult(0x8007001Eu);
@@ -18,6 +19,7 @@ constexpr HRESULT DIERR_ACQUIRED = MakeHResult(0x800700AAu);
 constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = MakeHResult(0x8007047Eu);
 constexpr HRESULT DIERR_BETADIRECTINPUTVERSION = MakeHResult(0x80070481u);
 constexpr HRESULT DIERR_DEVICENOTREG = MakeHResult(0x80040154u);
+constexpr HRESULT DIERR_NOTBUFFERED = MakeHResult(0x80040207u);
 constexpr HRESULT DIERR_INVALIDPARAM = E_INVALIDARG;
 constexpr HRESULT DIERR_NOINTERFACE = E_NOINTERFACE;
 constexpr HRESULT DIERR_UNSUPPORTED = E_NOTIMPL;
@@ -41,6 +43,9 @@ constexpr DWORD DISCL_BACKGROUND = 0x00000008;
 constexpr DWORD DISCL_NOWINKEY = 0x00000010;
 
 constexpr DWORD DIPH_DEVICE = 0;
+
+// GetDeviceData: leave the records in the buffer.
+constexpr DWORD DIGDD_PEEK = 0x00000001;
 
 constexpr DWORD DIDF_ABSAXIS = 0x00000001;
 constexpr DWORD DIDF_RELAXIS = 0x00000002;
@@ -82,6 +87,17 @@ struct DIPROPDWORD {
   DWORD dwData = 0;
 };
 static_assert(sizeof(DIPROPDWORD) == 20);
+
+// One buffered event. For the keyboard: dwOfs is the DIK code, the low byte of dwData is 0x80
+// for a press and 0 for a release, dwTimeStamp the tick (GetTickCount) the event came at, and
+// dwSequence grows by one with each event, across devices.
+struct DIDEVICEOBJECTDATA {
+  DWORD dwOfs = 0;
+  DWORD dwData = 0;
+  DWORD dwTimeStamp = 0;
+  DWORD dwSequence = 0;
+  uintptr_t uAppData = 0;  // action maps only; always 0 here
+};
 
 // --- Key codes (keyboard scan codes, extended keys with the high bit) ------------------------
 constexpr BYTE DIK_ESCAPE = 0x01;
@@ -213,6 +229,14 @@ class IDirectInputDevice8A {
   [[nodiscard]] virtual HRESULT Unacquire() = 0;
   // size must be the format's 256; data[dik] is 0x80 for a key that is down, else 0.
   [[nodiscard]] virtual HRESULT GetDeviceState(DWORD size, void* data) = 0;
+  // Buffered data, oldest first: on entry *inOut is the room in records (records may be null:
+  // the records are taken and dropped), on exit the number given. objectSize must be
+  // sizeof(DIDEVICEOBJECTDATA); flags 0 or DIGDD_PEEK. Events reach the buffer as the window
+  // system takes them from the host, while the device is acquired; acquiring starts it empty.
+  // When it was full, later events were lost and the next read answers DI_BUFFEROVERFLOW (a
+  // success). DIERR_NOTBUFFERED while the buffer size is 0.
+  [[nodiscard]] virtual HRESULT GetDeviceData(DWORD objectSize, DIDEVICEOBJECTDATA* records,
+                                              DWORD* inOut, DWORD flags) = 0;
 
  protected:
   virtual ~IDirectInputDevice8A() = default;

@@ -1,6 +1,9 @@
 // The objects behind the DirectInput interfaces, and the hook state they consult.
 #pragma once
 
+#include <deque>
+#include <vector>
+
 #include "platform/dinput/DInput.h"
 
 namespace dinput::detail {
@@ -12,6 +15,10 @@ class KeyboardDevice;
 void RegisterDevice(KeyboardDevice* device);
 void UnregisterDevice(KeyboardDevice* device);
 void CountDirectInput(int delta);
+// The live keyboard devices, in creation order.
+const std::vector<KeyboardDevice*>& LiveDevices();
+// Has the window system tell the devices of every key event (done once, by the first device).
+void ObserveKeyEvents();
 
 class DirectInputObject final : public IDirectInput8A {
  public:
@@ -37,8 +44,12 @@ class KeyboardDevice final : public IDirectInputDevice8A {
   HRESULT Acquire() override;
   HRESULT Unacquire() override;
   HRESULT GetDeviceState(DWORD size, void* data) override;
+  HRESULT GetDeviceData(DWORD objectSize, DIDEVICEOBJECTDATA* records, DWORD* inOut,
+                        DWORD flags) override;
 
   void Lose(int acquireFailures);
+  // One key event for the buffer: kept while acquired and buffered, else dropped.
+  void Record(BYTE dik, bool down, DWORD tick, DWORD sequence);
 
  private:
   ~KeyboardDevice() override;
@@ -50,6 +61,8 @@ class KeyboardDevice final : public IDirectInputDevice8A {
   bool lost_ = false;           // the next state read reports the loss
   int acquireFailures_ = 0;     // Acquire calls still to answer DIERR_INPUTLOST
   DWORD bufferSize_ = 0;
+  std::deque<DIDEVICEOBJECTDATA> buffer_;  // oldest first, at most bufferSize_
+  bool overflowed_ = false;                // an event found the buffer full since the last read
 };
 
 }  // namespace dinput::detail

@@ -1,5 +1,6 @@
 // The DirectInput object and the keyboard device. The state is read from the host at every
-// GetDeviceState, so it is always the host's current picture of the keys.
+// GetDeviceState, so it is always the host's current picture of the keys; the buffered data
+// are in BufferedData.cpp.
 #include <array>
 #include <cstring>
 
@@ -62,6 +63,7 @@ HRESULT DirectInputObject::CreateDevice(REFGUID device, IDirectInputDevice8A** o
 KeyboardDevice::KeyboardDevice(DirectInputObject* parent) : parent_(parent) {
   parent_->AddRef();
   RegisterDevice(this);
+  ObserveKeyEvents();
 }
 
 KeyboardDevice::~KeyboardDevice() {
@@ -130,6 +132,8 @@ HRESULT KeyboardDevice::Acquire() {
   }
   acquired_ = true;
   lost_ = false;
+  buffer_.clear();
+  overflowed_ = false;
   return DI_OK;
 }
 

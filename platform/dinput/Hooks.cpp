@@ -41,6 +41,9 @@ void UnregisterDevice(KeyboardDevice* device) {
 void CountDirectInput(int delta) {
   State().directInputs += delta;
 }
+const std::vector<KeyboardDevice*>& LiveDevices() {
+  return State().devices;
+}
 
 }  // namespace detail
 

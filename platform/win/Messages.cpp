@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/host/Host.h"
+#include "platform/win/KeyEvents.h"
 #include "platform/win/WindowRecords.h"
 
 namespace win {
@@ -51,10 +52,12 @@ void PumpHostEvents() {
     HWND hwnd = FindByHostWindow(event.window);
     switch (event.type) {
       case host::HostEvent::Type::KeyDown:
-      case host::HostEvent::Type::KeyUp:
-        Post(hwnd, event.type == host::HostEvent::Type::KeyDown ? WM_KEYDOWN : WM_KEYUP,
-             static_cast<WPARAM>(event.key), 0);
+      case host::HostEvent::Type::KeyUp: {
+        const bool down = event.type == host::HostEvent::Type::KeyDown;
+        NotifyKeyEvent(event.key, down);
+        Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(event.key), 0);
         break;
+      }
       case host::HostEvent::Type::MouseDown:
       case host::HostEvent::Type::MouseUp: {
         // While a window holds the capture, the mouse belongs to it.

@@ -199,7 +199,12 @@ TEST_F(TextControlsTest, UnknownFontNumbersAreTheEngineError) {
     auto* text = Place<TVornText>(0, 0, 100, 30);
     text->Font = id;
     text->Transparent = true;
-    const std::string want = std::string("Unknown Font: ") + DDErrorString(id);
+    // Registered after the start, 3 is told by the rule that was broken, not by its code.
+    const std::string want =
+        id == 3 ? std::string(
+                      "Unknown Font: font 3 was registered after TVorn2dEngine::Start, "
+                      "which builds the glyph strips; call RegisterFont before Start")
+                : std::string("Unknown Font: ") + DDErrorString(id);
     EXPECT_EQ(ErrorOf([&] { text->CreateSurfaces(engine_); }), want) << id;
     EXPECT_EQ(LogLines().back(), want) << id;
     text->IsVisible = false;

@@ -50,6 +50,9 @@ const std::vector<Part>& Parts() {
         {"assets", {"platform/gdi", "platform/win", "platform/host"}, {}},
         // The tools share the started engine and the strip files of the test support.
         {"tools", Join({"app", "assets", "platform/host", "tests/support"}, app), {}},
+        // Programs of other games: the engine's public layers and the host's public headers
+        // (the headless host), as the installed package gives them.
+        {"examples", Join({"map", "platform/host"}, map), {}},
         // Benchmarks measure the layers beside peer libraries; fuzz targets compile a part's
         // sources, internals included, with the fuzzer's instrumentation.
         {"bench", all, {"SDL", "Google Benchmark"}},
@@ -59,6 +62,8 @@ const std::vector<Part>& Parts() {
         {"tests/support", all, {"GoogleTest", "libpng", "SDL"}},
         {"tests/smoke", {}, {"X11", "libpng"}},
         {"tests/layers", {}, {"GoogleTest"}},
+        // The installed package's tests: programs outside the tree, checked from outside.
+        {"tests/package", {"tests/support"}, {}},
     };
     // Each layer's tests: what the layer may include, the layer itself and the shared support.
     // The platform parts' own tests may drive SDL itself (its dummy driver, virtual pads).

@@ -19,6 +19,8 @@ TEST(LayerRules, NamesEveryPlantedViolationByFileAndLine) {
       "display/Inside.cpp:3 platform/ddraw/DDrawInternal.h: an internal header of platform/ddraw",
       "engine/Upward.cpp:3 app/KorvaneMain.h: engine may not include app",
       "engine/Upward.cpp:4 SDL.h: SDL belongs to another layer than engine",
+      "examples/Game.cpp:4 app/KorvaneMain.h: examples may not include app",
+      "examples/Game.cpp:5 platform/host/SdlHost.h: an internal header of platform/host",
       "platform/ddraw/Own.cpp:3 platform/dinput/DInputInternal.h: an internal header of platform/dinput",
       "tests/map/Across.cpp:4 tests/engine/EngineFixture.h: tests/map may not include tests/engine",
   };

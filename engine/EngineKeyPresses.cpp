@@ -1,0 +1,43 @@
+// "Pressed since the last frame": the keyboard's buffered presses taken before each world
+// update, beside the key states that ReadKeyboard takes, so a tap shorter than a frame is seen.
+#include <iterator>
+
+#include "engine/Vorn2dEngine.h"
+
+namespace {
+
+// The buffer InitKeyboard asks for holds 16 events; one read takes them all.
+constexpr DWORD kBufferedEvents = 16;
+
+}  // namespace
+
+bool TVorn2dEngine::KeyPressedSinceLastFrame(int Key) const {
+  if (Key < 0 || Key >= static_cast<int>(FKeysPressed.size())) return false;
+  return FFocusedEdit == nullptr && FKeysPressed.test(static_cast<size_t>(Key));
+}
+
+// Only reads: a lost or unacquired keyboard is taken back by ReadKeyboard, as before, so the
+// game's key states behave as they always did.
+void TVorn2dEngine::TakeKeyPresses() {
+  FKeysPressed.reset();
+  if (!FKeyboard) return;
+  DIDEVICEOBJECTDATA records[kBufferedEvents];
+  for (;;) {
+    DWORD count = kBufferedEvents;
+    const HRESULT hr = FKeyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0);
+    if (FAILED(hr)) return;
+    for (DWORD i = 0; i < count; ++i) {
+      if ((records[i].dwData & 0x80) != 0) FKeysPressed.set(records[i].dwOfs & 0xFF);
+    }
+    if (hr == DI_BUFFEROVERFLOW) {
+      // Events were lost: a key that is down now went down at some time since the last frame.
+      uint8_t state[256] = {};
+      if (SUCCEEDED(FKeyboard->GetDeviceState(sizeof state, state))) {
+        for (size_t code = 0; code < std::size(state); ++code) {
+          if ((state[code] & 0x80) != 0) FKeysPressed.set(code);
+        }
+      }
+    }
+    if (count < kBufferedEvents) return;
+  }
+}

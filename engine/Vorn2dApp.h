@@ -1,0 +1,85 @@
+// Vorn2dApp: a ready-made program around the engine for games of their own. It makes the
+// application, a form whose client area is one engine panel, starts the engine, attaches a
+// world and runs the message loop, optionally for a given number of frames (--frames N). The
+// classes underneath are used as they are; this only calls them in the order they need.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/Vorn2dEngine.h"
+
+// A form whose whole client area (Width x Height) shows an engine panel's frames: windowed,
+// filled with BkColour every frame, mouse presses passed to the engine, the display released
+// on close.
+class TVorn2dForm : public TForm {
+ public:
+  explicit TVorn2dForm(TComponent* AOwner);
+  // Client area and panel of Width x Height, the form placed at (Left, Top) of the screen.
+  void Layout(int Left, int Top, int Width, int Height);
+
+  TVorn2dEngine* Engine;
+};
+
+class TVorn2dApp {
+ public:
+  // Keeps the caption and size and reads "--frames N" (or "--frames=N") from the arguments;
+  // other arguments are left to the program. Nothing is opened yet. DefaultFrames: the frame
+  // limit without --frames (0: none, run until the window closes).
+  TVorn2dApp(int argc, char** argv, std::string Caption, int Width, int Height,
+             int DefaultFrames = 0);
+  ~TVorn2dApp();
+  TVorn2dApp(const TVorn2dApp&) = delete;
+  TVorn2dApp& operator=(const TVorn2dApp&) = delete;
+
+  // Opens the window, starts the engine, attaches a plain world of the panel's size, then calls
+  // Setup (load sprites, add objects and texts, or MakeWorld a world of your own class) and
+  // runs frames until the window closes or the frame limit is reached; OnLastFrame runs after
+  // the last frame of a limited run, while the frame is still shown. Returns the exit status:
+  // 0; 1 when the set-up failed or an error was raised in a frame (each error is shown in the
+  // error box and written to standard error, and the frames go on); 2 for a bad --frames.
+  int Run(const std::function<void(TVorn2dApp&)>& Setup = {});
+
+  TVorn2dEngine& Engine();
+  TVorn2dForm& Form();
+  // The attached world: the plain one, or the last one MakeWorld made.
+  TVornGameWorld& World();
+  // Makes a world of class T as T(Engine, Args...) and attaches it in place of the current one.
+  template <class T, class... Args>
+  T& MakeWorld(Args&&... args) {
+    auto world = std::make_unique<T>(&Engine(), std::forward<Args>(args)...);
+    T& made = *world;
+    AttachWorld(std::move(world));
+    return made;
+  }
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  // --frames N, else DefaultFrames; 0: no limit.
+  int FrameLimit() const { return FFrameLimit; }
+  // The engine's frames so far; the first frame is frame 1.
+  int Frames() const { return FFrames; }
+
+  // The engine's BkColour (a TColor, 0x00BBGGRR), which the start takes: set it before Run.
+  TColor Background = clBlack;
+  std::function<void(TVorn2dApp&)> OnLastFrame;
+
+ private:
+  void AttachWorld(std::unique_ptr<TVornGameWorld> World);
+  void Open();
+  void Report(const std::exception& Error);
+  void Close();
+
+  std::string FCaption;
+  int FWidth;
+  int FHeight;
+  int FFrameLimit;
+  std::string FArgumentError;
+  int FFrames = 0;
+  bool FFrameFailed = false;
+  std::unique_ptr<TApplication> FApplication;
+  TVorn2dForm* FForm = nullptr;
+  std::unique_ptr<TVornGameWorld> FWorld;
+};

@@ -1,0 +1,13 @@
+// Pictures written as files: 32-bit pixels 0x00RRGGBB (as a window's pixels are) saved as PNG by
+// the host's writer, for programs that take screenshots above the platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+// Rows top to bottom, pitchPixels apart; FALSE when the picture is empty or the file cannot be
+// written.
+BOOL SavePixelsAsPng(const std::string& path, const uint32_t* pixels, int width, int height,
+                     int pitchPixels);
