@@ -11,6 +11,7 @@
 #include "engine/Vorn2dEngineUnit.h"
 #include "platform/ddraw/DDErrors.h"
 #include "tests/engine/ControlFixture.h"
+#include "tests/support/StripFiles.h"
 
 namespace engine_test {
 namespace {
@@ -19,21 +20,24 @@ class MisuseTest : public ControlTest {
  protected:
   // A 16 x 16 strip of one frame, black around a white square.
   static void WriteSquare(const std::string& name) {
-    TBitmap bitmap;
-    MakePicture(bitmap, 16, 16, [](int x, int y) {
+    test_support::WriteStrip(name, 16, 16, pf32bit, [](int x, int y) {
       return x >= 4 && x < 12 && y >= 4 && y < 12 ? clWhite : clBlack;
     });
-    bitmap.SaveToFile(name);
+  }
+  // A new application with the game's form on it, its engine not started.
+  void NewScene(const std::string& title) {
+    scene_ = std::make_unique<test_support::EngineOnForm>(test_support::EngineFormOptions{},
+                                                          title);
+    app_ = &scene_->App();
+    form_ = &scene_->Form();
+    engine_ = &scene_->Engine();
   }
   // A new application, form and engine, none started, no fonts, no world.
   void FreshForm() {
     world_.reset();
     EmptyFontRegistry();
-    app_.reset();
-    app_ = std::make_unique<TApplication>();
-    app_->Title = "Korvane";
-    app_->CreateForm(form_);
-    engine_ = form_->Engine;
+    scene_.reset();
+    NewScene("Korvane");
     window_ = host().WindowIds().back();
   }
   // A world of the engine, not attached.
@@ -165,7 +169,8 @@ TEST_F(MisuseTest, AControlPlacedAfterStartThatCannotBeBuiltIsToldOnce) {
 // A program that never ran the engine unit's initialisation gets it on first use: the log is
 // started, the tables are filled, and a font registered before the first engine is kept.
 TEST_F(MisuseTest, TheUnitIsInitialisedOnFirstUse) {
-  app_.reset();
+  scene_.reset();
+  app_ = nullptr;
   std::filesystem::remove("Debug.txt");
   Vorn2dEngineUnitForget();
   SinTable.fill(0.0f);
@@ -174,9 +179,7 @@ TEST_F(MisuseTest, TheUnitIsInitialisedOnFirstUse) {
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"Start Logging", "*************"}));
   EXPECT_EQ(SinTable[90], static_cast<float>(std::sin(90 * 0.01745)));
   EXPECT_EQ(CosTable[180], static_cast<float>(std::cos(180 * 0.01745)));
-  app_ = std::make_unique<TApplication>();
-  app_->CreateForm(form_);
-  engine_ = form_->Engine;
+  NewScene("");
   EXPECT_EQ(FontList, (std::vector<TFont*>{&gameFont_})) << "the engine's first use kept it";
   Start();
   EXPECT_EQ(FontSlot(0, *engine_), 0);
