@@ -18,6 +18,7 @@
 #include "base/BasaltBase.h"
 #include "base/DebugReports.h"
 #include "fuzz/ObjectRecords.h"
+#include "fuzz/PrivateFolder.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/win/WinApi.h"
 
@@ -46,14 +47,7 @@ std::string FileBytes(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Stream and report files go to a private folder of this process, made the working folder:
-  // corpus folders and the artifact prefix must be given as absolute paths.
-  static char folder[] = "/tmp/korvane-object-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
+  fuzz_support::EnterPrivateFolder("korvane-object-fuzz");
   host::InstallHost(std::make_unique<host::HeadlessHost>());
   BasaltReportsInitialization();
   BasaltBaseInitialization();

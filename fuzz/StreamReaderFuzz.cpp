@@ -15,6 +15,7 @@
 
 #include "base/BasaltBase.h"
 #include "base/DebugReports.h"
+#include "fuzz/PrivateFolder.h"
 #include "platform/forms/Forms.h"
 #include "platform/host/HeadlessHost.h"
 #include "tests/base/StreamRecords.h"
@@ -47,14 +48,7 @@ void TApplication::Terminate() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Stream and report files go to a private folder of this process, made the working folder:
-  // corpus folders and the artifact prefix must be given as absolute paths.
-  static char folder[] = "/tmp/korvane-stream-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
+  fuzz_support::EnterPrivateFolder("korvane-stream-fuzz");
   host::InstallHost(std::make_unique<host::HeadlessHost>());
   BasaltReportsInitialization();
   BasaltBaseInitialization();

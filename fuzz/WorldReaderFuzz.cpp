@@ -16,6 +16,7 @@
 
 #include "base/DebugReports.h"
 #include "engine/Vorn2dEngineUnit.h"
+#include "fuzz/PrivateFolder.h"
 #include "fuzz/WorldRecords.h"
 
 namespace {
@@ -44,14 +45,7 @@ bool ObjectErrorsOnly(const std::vector<std::string>& messages) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Pictures, stream and report files go to a private folder of this process, made the working
-  // folder: corpus folders and the artifact prefix must be given as absolute paths.
-  static char folder[] = "/tmp/korvane-world-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
+  fuzz_support::EnterPrivateFolder("korvane-world-fuzz");
   host::InstallHost(std::make_unique<host::HeadlessHost>());
   BasaltReportsInitialization();
   BasaltBaseInitialization();

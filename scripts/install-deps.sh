@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils                 # desktop-file-validate: the installed menu entry's test
   emscripten nodejs dpkg-dev         # the browser build (dpkg-dev unpacks Debian's sources)
   chromium                           # the browser tests, headless
+  clang libclang-rt-14-dev           # the fuzz targets (libFuzzer and its sanitizers)
 )
 # npm comes with some Node.js packages and apart from Debian's.
 command -v npm >/dev/null || packages+=(npm)

@@ -28,28 +28,19 @@ using world_records::ReadResult;
 
 fs::path CorpusFolder() { return test_support::TestData() / "world-corpus"; }
 
-// One object's record, field by field in stream order; the defaults make a valid record of a
-// ship at rest.
-struct ObjectFields {
-  int32_t index = 1;
-  int32_t kind = 1, x = 100, y = 80;
-  uint8_t arrived = 1;
-  int32_t speed = 30, destX = 100, destY = 80, startX = 100, startY = 80;
-  int32_t health = 50, maxHealth = 50, frame = 1;
-  uint8_t followCamera = 0;
-  int32_t heading = 0, expiry = 0, frameTime = -40, fireTime = -1000;
-  int32_t sprite = 0, explosionSprite = -1;
+// An object's record whose defaults make a ship at rest, drawn with sprite 0.
+struct ObjectFields : test_support::ObjectRecordFields {
+  ObjectFields() {
+    index = 1;
+    kind = 1, x = 100, y = 80;
+    destX = 100, destY = 80, startX = 100, startY = 80;
+    health = 50, frame = 1;
+    heading = 0, expiry = 0;
+    sprite = 0, explosionSprite = -1;
+  }
 };
 
-std::string ObjectRecord(const ObjectFields& f) {
-  Bytes b;
-  b.Int(1).Int(1).Int(f.index).Int(f.kind).Int(f.x).Int(f.y).Byte(f.arrived);
-  b.Int(f.speed).Int(f.destX).Int(f.destY).Int(f.startX).Int(f.startY);
-  b.Int(f.health).Int(f.maxHealth).Int(f.frame).Byte(f.followCamera);
-  b.Int(f.heading).Int(f.expiry).Int(f.frameTime).Int(f.fireTime);
-  b.Int(f.sprite).Int(f.explosionSprite);
-  return b.str();
-}
+std::string ObjectRecord(const ObjectFields& f) { return test_support::ObjectRecordBytes(f); }
 
 struct SpriteEntry {
   std::string name;

@@ -44,4 +44,27 @@ class Bytes {
   std::string data_;
 };
 
+// A game object's record (82 bytes), field by field in stream order; the defaults make a valid
+// record of a moving object without a sprite.
+struct ObjectRecordFields {
+  int32_t type = 1, version = 1, index = 0;
+  int32_t kind = 3, x = 100, y = 200;
+  uint8_t arrived = 1;
+  int32_t speed = 30, destX = 150, destY = 250, startX = 90, startY = 190;
+  int32_t health = 40, maxHealth = 50, frame = 2;
+  uint8_t followCamera = 0;
+  int32_t heading = 90, expiry = 500, frameTime = -40, fireTime = -1000;
+  int32_t sprite = -1, explosionSprite = 4;
+};
+
+inline std::string ObjectRecordBytes(const ObjectRecordFields& f) {
+  Bytes b;
+  b.Int(f.type).Int(f.version).Int(f.index).Int(f.kind).Int(f.x).Int(f.y).Byte(f.arrived);
+  b.Int(f.speed).Int(f.destX).Int(f.destY).Int(f.startX).Int(f.startY);
+  b.Int(f.health).Int(f.maxHealth).Int(f.frame).Byte(f.followCamera);
+  b.Int(f.heading).Int(f.expiry).Int(f.frameTime).Int(f.fireTime);
+  b.Int(f.sprite).Int(f.explosionSprite);
+  return b.str();
+}
+
 }  // namespace test_support
