@@ -73,6 +73,17 @@ add_deb_src() {
   as_root apt-get update
 }
 
+# Whether the source lists name source package $1 at exactly version $2. apt-cache takes no
+# "name=version" here (it answers nothing for it), so every version it lists is compared; its
+# output is read whole before it is searched, so no early exit of a reader cuts it off under
+# pipefail.
+source_listed() {
+  local listing
+  listing=$(apt-cache showsrc --only-source "$1" 2>/dev/null) || return 1
+  awk -v want="$2" '$1 == "Version:" && $2 == want { found = 1 } END { exit !found }' \
+    <<<"$listing"
+}
+
 # The source package behind an installed -dev package, at the installed version.
 fetch_source() {
   local dev=$1 name version dir
@@ -80,14 +91,13 @@ fetch_source() {
   version=$(dpkg-query -W -f '${source:Version}' "$dev")
   dir=$cache/src/$name-$version
   if [ ! -f "$dir/.unpacked" ]; then
-    local known="apt-cache showsrc $name=$version"
-    if ! $known 2>/dev/null | grep -q '^Package:'; then
+    if ! source_listed "$name" "$version"; then
       if [ -f /etc/apt/sources.list.d/korvane-deb-src.sources ]; then
         as_root apt-get update >&2  # the source lists may be older than the package
       else
         add_deb_src >&2
       fi
-      $known 2>/dev/null | grep -q '^Package:' || {
+      source_listed "$name" "$version" || {
         echo "Debian's sources do not have $name $version, the version of the installed $dev" \
              "(upgrade it: apt-get install --only-upgrade $dev)" >&2
         exit 1
@@ -98,7 +108,7 @@ fetch_source() {
     touch "$dir/.unpacked"
   fi
   # The unpacked tree is the one folder beside the downloaded files.
-  find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
+  find "$dir" -mindepth 1 -maxdepth 1 -type d -print -quit
 }
 
 build_sdl2() {
