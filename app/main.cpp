@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/KorvaneMain.h"
+#include "platform/win/WinApi.h"
 
 int main() {
   const char* chosen = std::getenv("KORVANE_HOST");
@@ -18,8 +19,13 @@ int main() {
     return 2;
   }
   try {
-    TApplication application;
-    return RunKorvane();
+    int status = 0;
+    {
+      TApplication application;
+      status = RunKorvane();
+    }
+    // A signal or a lost display ended the game: it still ended in order, with its own status.
+    return ExitStatusAfterSession(status);
   } catch (const std::exception& e) {
     // Failures outside the message loop (no display to open a window on, a log that cannot be
     // written) end the program with their reason.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/win/Cp1251.h"
+#include "platform/win/WinApi.h"
 
 namespace {
 
@@ -175,5 +176,6 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
     }
   }
   Close();
-  return failed || FFrameFailed ? 1 : 0;
+  // A signal or a lost display closed the window: the status says so.
+  return ExitStatusAfterSession(failed || FFrameFailed ? 1 : 0);
 }

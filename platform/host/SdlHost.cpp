@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/host/DisplayLoss.h"
 #include "platform/host/HostKeys.h"
 #include "platform/host/Screenshots.h"
 #include "platform/host/SdlGamepad.h"
+#include "platform/host/SessionEnd.h"
 
 namespace host {
 
@@ -161,6 +163,10 @@ SdlHost::SdlHost()
   // surface, which on a machine without a GPU (a virtual X server) is a software rasteriser
   // costing far more than the game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL would turn SIGINT and SIGTERM into a quit event, which no wait on a dead display sees;
+  // the session's own handlers end it in order (SIGHUP too).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndSignals();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string reason = SDL_GetError();
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -172,6 +178,11 @@ SdlHost::SdlHost()
 
 SdlHost::~SdlHost() {
   gamepads_.reset();
+  if (DisplayLost()) {
+    // Closing windows or video would wait on the dead connection: the process ends with them.
+    windows_.clear();
+    return;
+  }
   SDL_DelEventWatch(&SdlHost::WatchResizes, this);
   for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
   windows_.clear();
@@ -186,14 +197,21 @@ uint64_t SdlHost::NowMicros() {
 
 void SdlHost::WaitUntil(uint64_t untilMicros) {
   // SDL counts the timeout in whole milliseconds from a millisecond tick, so it may wake a
-  // little early: loop until our own clock has really passed the deadline.
-  while (pending_.empty()) {
+  // little early: loop until our own clock has really passed the deadline. A request to end
+  // the session cuts the wait short; a signal may not wake SDL, so no wait is longer than
+  // kLongestWaitMs.
+  constexpr uint64_t kLongestWaitMs = 100;
+  while (pending_.empty() && !EndPending()) {
     uint64_t now = NowMicros();
     if (now >= untilMicros) return;
     uint64_t remainingMs = (untilMicros - now + 999) / 1000;
-    int timeoutMs = static_cast<int>(std::min<uint64_t>(remainingMs, INT_MAX));
+    int timeoutMs = static_cast<int>(std::min(remainingMs, kLongestWaitMs));
+    if (DisplayLost()) {
+      SDL_Delay(static_cast<Uint32>(timeoutMs));
+      continue;
+    }
     SDL_Event sdlEvent;
-    if (SDL_WaitEventTimeout(&sdlEvent, timeoutMs) != 0) {
+    if (SDL_WaitEventTimeout(&sdlEvent, timeoutMs) != 0 && !DisplayLost()) {
       HostEvent event;
       if (Translate(sdlEvent, event)) pending_.push_back(event);
     }
@@ -207,11 +225,13 @@ bool SdlHost::PollEvent(HostEvent& event) {
       pending_.pop_front();
       return true;
     }
+    if (DisplayLost()) return false;
     // Not SDL_PollEvent: it ends a "poll cycle" at a sentinel and then answers "no event"
     // while events pushed since are queued.
     SDL_Event sdlEvent;
     if (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
       SDL_PumpEvents();
+      if (DisplayLost()) return false;  // lost while reading: what came with it is moot
       if (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
         return false;
       }
@@ -251,6 +271,7 @@ int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int wi
       SDL_CreateWindow(caption.c_str(), x, y, width * startScale_, height * startScale_,
                        SDL_WINDOW_HIDDEN | kGrows);
   if (sdl == nullptr) return 0;
+  WatchDisplayOf(sdl);
   SDL_SetWindowMinimumSize(sdl, width, height);
   int id = nextWindow_++;
   NativeWindow& w = windows_[id];
@@ -267,7 +288,7 @@ int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int wi
 void SdlHost::DestroyNativeWindow(int window) {
   auto it = windows_.find(window);
   if (it == windows_.end()) return;
-  SDL_DestroyWindow(it->second.sdl);
+  if (!DisplayLost()) SDL_DestroyWindow(it->second.sdl);
   windows_.erase(it);
 }
 
@@ -365,8 +386,19 @@ bool SdlHost::PlayerFullScreen(int window) const {
 }
 
 HostPicture SdlHost::NativePicture(int window, int width, int height) {
-  NativeWindow* w = Find(window);
-  if (w == nullptr || width <= 0 || height <= 0) return {};
+  auto it = windows_.find(window);
+  if (it == windows_.end() || width <= 0 || height <= 0) return {};
+  NativeWindow* w = &it->second;
+  if (DisplayLost()) {
+    // Drawing goes on into memory of the host's own until the windows close; the window
+    // surface may be gone with the connection.
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    w->inSurface = false;
+    if (w->picture.size() != size) w->picture.assign(size, 0);
+    w->pictureWidth = width;
+    w->pictureHeight = height;
+    return {w->picture.data(), width, height, width};
+  }
   if (w->pictureWidth != width || w->pictureHeight != height) {
     w->inSurface = false;
     w->picture.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -383,7 +415,7 @@ void SdlHost::PresentNativeWindow(int window) {
 int SdlHost::ShowMessageBox(int window, const std::string& caption, const std::string& text,
                             unsigned type) {
   NativeWindow* w = Find(window);
-  if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), caption.c_str(), text.c_str(),
+  if (DisplayLost() || SDL_ShowSimpleMessageBox(MessageBoxFlags(type), caption.c_str(), text.c_str(),
                                w != nullptr ? w->sdl : nullptr) != 0) {
     // No way to show a box (no display server for it): the message must not be lost.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -402,6 +434,8 @@ std::string SdlHost::VideoDriver() const {
 }
 
 SdlHost::NativeWindow* SdlHost::Find(int window) {
+  // Without a display no window may be touched; see NativePicture for drawing.
+  if (DisplayLost()) return nullptr;
   auto it = windows_.find(window);
   return it != windows_.end() ? &it->second : nullptr;
 }
@@ -657,12 +691,12 @@ bool SdlHost::Translate(const SDL_Event& sdlEvent, HostEvent& event) {
           event.y = sdlEvent.window.data2;
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
-          Redraw(*Find(event.window));
+          if (NativeWindow* w = Find(event.window)) Redraw(*w);
           event.type = HostEvent::Type::WindowExposed;
           return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Full-screen switches finish asynchronously on some drivers: refit the picture.
-          Redraw(*Find(event.window));
+          if (NativeWindow* w = Find(event.window)) Redraw(*w);
           return false;
         case SDL_WINDOWEVENT_CLOSE:
           event.type = HostEvent::Type::CloseRequested;

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/host/Host.h"
+#include "platform/host/SessionEnd.h"
 #include "platform/win/KeyEvents.h"
 #include "platform/win/WindowRecords.h"
 
@@ -44,8 +45,19 @@ void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Queue().messages.push_back(msg);
 }
 
+// A signal or a lost display: every shown window is closed as by its close box, and the quit
+// that follows ends the message loop even if a window refused to close.
+void TakeSessionEnd() {
+  if (!host::TakeEndRequest()) return;
+  for (HWND hwnd : TopLevelWindows()) {
+    if (Lookup(hwnd)->visible) Post(hwnd, WM_CLOSE, 0, 0);
+  }
+  PostQuitMessage(0);
+}
+
 // Turns every pending host event into a message.
 void PumpHostEvents() {
+  TakeSessionEnd();
   host::Host& h = host::CurrentHost();
   host::HostEvent event;
   while (h.PollEvent(event)) {
@@ -179,6 +191,8 @@ void WaitMessageOrTick(DWORD lastTick) {
   h.WaitUntil(nextStep);
   win::PumpHostEvents();
 }
+
+int ExitStatusAfterSession(int status) { return host::SessionExitStatus(status); }
 
 BOOL WaitMessage() {
   host::Host& h = host::CurrentHost();

@@ -136,6 +136,12 @@ void PostQuitMessage(int exitCode);
 void WaitMessageOrTick(DWORD lastTick);
 // Waits until a message can be had.
 BOOL WaitMessage();
+// A signal (SIGTERM, SIGINT, SIGHUP) or the loss of the display closes every top-level window
+// as its close box would and then posts WM_QUIT, so the program ends the usual way.
+// ExitStatusAfterSession gives the status of a program that would return `status`: it ends the
+// process by the signal that asked for the end (and does not return then), gives 1 instead of 0
+// after the display was lost, and `status` otherwise.
+int ExitStatusAfterSession(int status);
 
 int MessageBox(HWND hwnd, const char* text, const char* caption, UINT type);
 

@@ -34,7 +34,7 @@ const std::vector<Part>& Parts() {
     const std::vector<std::string> all =
         Join({"app", "platform/host", "assets", "tools", "tests/support"}, app);
     std::vector<Part> list = {
-        {"platform/host", {}, {"SDL", "libpng"}},
+        {"platform/host", {}, {"SDL", "libpng", "X11"}},
         {"platform/win", {"platform/host"}, {}},
         {"platform/gdi", {"platform/win"}, {"FreeType", "fontconfig"}},
         {"platform/dinput", {"platform/win", "platform/host"}, {}},

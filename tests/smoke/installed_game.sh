@@ -5,6 +5,7 @@
 # folder, with a home of its own, the installed `korvane` opens the game (the frame rate in its
 # caption), and the game reads and writes only in the player's folder ($XDG_DATA_HOME/korvane,
 # by default ~/.local/share/korvane), never in the installation or where it was started.
+# Under xvfb-run ended by timeout, the game does not outlive the server xvfb-run ends.
 # usage: installed_game.sh FOLDER BUILD_FOLDER CHECKER
 set -u
 folder=$1 build=$2 look=$3
@@ -59,6 +60,21 @@ for data in "" "$folder/xdg-data"; do
     [ -f "$own/$written" ] || fail "the game did not write $written into $own"
   done
 done
+# Under xvfb-run, ended by timeout: xvfb-run ends its server on the way out, and the game must
+# not outlive it (twice, at two moments of play).
+game=$prefix/libexec/korvane/korvane
+mkdir -p "$folder/home-xvfb-run"
+for moment in 2 4; do
+  (cd elsewhere && HOME=$folder/home-xvfb-run timeout "$moment" xvfb-run -a korvane) \
+    >"xvfb-run-$moment.txt" 2>&1
+  for _ in $(seq 40); do pgrep -f -x "$game" >/dev/null || break; sleep 0.05; done
+  if pgrep -f -x "$game" >/dev/null; then
+    pkill -9 -f -x "$game"
+    fail "the installed game outlived xvfb-run by 2 s (ended after $moment s)"
+  fi
+done
+grep -q "Start Logging" "$folder/home-xvfb-run/.local/share/korvane/Debug.txt" ||
+  fail "the game under xvfb-run did not write its log"
 [ "$(listing)" = "$before" ] || fail "the game changed the installation or the folder it started in"
 [ -z "$(ls -A elsewhere)" ] || fail "the game wrote into the folder it started in"
 writable
