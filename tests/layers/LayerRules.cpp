@@ -34,10 +34,11 @@ const std::vector<Part>& Parts() {
     const std::vector<std::string> all =
         Join({"app", "platform/host", "assets", "tools", "tests/support"}, app);
     std::vector<Part> list = {
-        {"platform/host", {}, {"SDL", "libpng"}},
+        {"platform/host", {}, {"SDL", "libpng", "stb"}},
         {"platform/win", {"platform/host"}, {}},
         {"platform/gdi", {"platform/win"}, {"FreeType", "fontconfig"}},
         {"platform/dinput", {"platform/win", "platform/host"}, {}},
+        {"platform/dsound", {"platform/win", "platform/host"}, {}},
         {"platform/ddraw", kPlatformBelowForms, {}},
         {"platform/forms", kPlatformBelowForms, {}},
         {"display", Join({"platform/ddraw"}, forms), {}},
@@ -137,6 +138,7 @@ std::string LibraryOf(const std::string& header) {
   if (starts("X11/")) return "X11";
   if (starts("gtest/") || starts("gmock/")) return "GoogleTest";
   if (starts("benchmark/")) return "Google Benchmark";
+  if (starts("stb/")) return "stb";
   return "";
 }
 
