@@ -28,7 +28,9 @@ const std::vector<Part>& Parts() {
   static const std::vector<Part> parts = [] {
     const std::vector<std::string> forms = Join({"platform/forms"}, kPlatformBelowForms);
     const std::vector<std::string> engine =
-        Join({"display", "rotation", "base", "platform/dinput", "platform/ddraw"}, forms);
+        Join({"display", "sound", "rotation", "base", "platform/dinput", "platform/ddraw",
+              "platform/dsound"},
+             forms);
     const std::vector<std::string> map = Join({"engine"}, engine);
     const std::vector<std::string> app = Join({"map"}, map);
     const std::vector<std::string> all =
@@ -42,6 +44,7 @@ const std::vector<Part>& Parts() {
         {"platform/ddraw", kPlatformBelowForms, {}},
         {"platform/forms", kPlatformBelowForms, {}},
         {"display", Join({"platform/ddraw"}, forms), {}},
+        {"sound", {"platform/dsound", "platform/win"}, {}},
         {"rotation", forms, {}},
         {"base", forms, {}},
         {"engine", engine, {}},
