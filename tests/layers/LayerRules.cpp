@@ -51,7 +51,7 @@ const std::vector<Part>& Parts() {
         {"map", map, {}},
         {"app", app, {}},
         // The program that draws the game's pictures writes BMP and PNG files.
-        {"assets", {"platform/gdi", "platform/win", "platform/host"}, {}},
+        {"assets", {"platform/gdi", "platform/win", "platform/host"}, {"libvorbis"}},
         // The tools share the started engine and the strip files of the test support.
         {"tools", Join({"app", "assets", "platform/host", "tests/support"}, app), {}},
         // Programs of other games: the engine's public layers and the host's public headers
@@ -63,7 +63,7 @@ const std::vector<Part>& Parts() {
         // The fuzz targets share the record builders of the stream tests, and those tests
         // replay the fuzz targets' corpora with the fuzz targets' own builders.
         {"fuzz", Join({"tests/base", "tests/support"}, all), {}},
-        {"tests/support", all, {"GoogleTest", "libpng", "SDL"}},
+        {"tests/support", all, {"GoogleTest", "libpng", "SDL", "libvorbis"}},
         {"tests/smoke", {}, {"X11", "libpng"}},
         {"tests/layers", {}, {"GoogleTest"}},
         // The installed package's tests: programs outside the tree, checked from outside.
@@ -142,6 +142,7 @@ std::string LibraryOf(const std::string& header) {
   if (starts("gtest/") || starts("gmock/")) return "GoogleTest";
   if (starts("benchmark/")) return "Google Benchmark";
   if (starts("stb/")) return "stb";
+  if (starts("vorbis/") || starts("ogg/")) return "libvorbis";
   return "";
 }
 
