@@ -12,6 +12,8 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include "platform/host/StbVorbisHeap.h"
+
 namespace host {
 namespace {
 
@@ -75,6 +77,57 @@ bool CheckWav(const uint8_t* data, size_t size, std::string& problem) {
   return true;
 }
 
+// The first two packets of an Ogg stream, joined from its pages' segments; false when the data
+// ends before them.
+bool FirstTwoPackets(const uint8_t* data, size_t size, std::vector<uint8_t>& second) {
+  std::vector<uint8_t> packet;
+  int packets = 0;
+  size_t at = 0;
+  while (packets < 2) {
+    if (at + 27 > size || std::memcmp(data + at, "OggS", 4) != 0) return false;
+    const size_t segments = data[at + 26];
+    if (at + 27 + segments > size) return false;
+    const uint8_t* lacing = data + at + 27;
+    size_t body = at + 27 + segments;
+    for (size_t i = 0; i < segments && packets < 2; ++i) {
+      if (body + lacing[i] > size) return false;
+      if (packets == 1) packet.insert(packet.end(), data + body, data + body + lacing[i]);
+      body += lacing[i];
+      if (lacing[i] < 255) ++packets;  // a segment shorter than 255 ends its packet
+    }
+    at = body;
+  }
+  second = std::move(packet);
+  return true;
+}
+
+// stb_vorbis trusts the comment header's counts (it allocates and frees by them before reading
+// the comments), so they are held to what the header itself holds first.
+bool CommentsFit(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> header;
+  if (!FirstTwoPackets(data, size, header)) return false;
+  if (header.size() < 7 + 8 || header[0] != 3 || std::memcmp(header.data() + 1, "vorbis", 6) != 0) {
+    return false;
+  }
+  size_t at = 7;
+  const auto field = [&](uint32_t& value) {
+    if (at + 4 > header.size()) return false;
+    value = Little32(header.data() + at);
+    at += 4;
+    return true;
+  };
+  uint32_t vendor = 0, count = 0;
+  if (!field(vendor) || vendor > header.size() - at) return false;
+  at += vendor;
+  if (!field(count) || count > (header.size() - at) / 4) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t length = 0;
+    if (!field(length) || length > header.size() - at) return false;
+    at += length;
+  }
+  return true;
+}
+
 bool TooLarge(uint64_t bytes, std::string& problem) {
   if (bytes <= kMaxDecodedSoundBytes) return false;
   problem = "the sound is too long (more than 64 MiB of samples)";
@@ -94,7 +147,12 @@ bool ToBufferFormat(SDL_AudioFormat format, int channels, int rate, const uint8_
     out.samples.assign(data, data + bytes);
     return true;
   }
-  if (channels < 1 || channels > 8 || rate <= 0) {
+  // SDL's resampler is asked only for rates a recording can have.
+  if (rate < 1000 || rate > 384000) {
+    problem = "a sample rate of " + std::to_string(rate) + " Hz is not supported";
+    return false;
+  }
+  if (channels < 1 || channels > 8) {
     problem = "the sound's format cannot be converted (" + std::to_string(channels) +
               " channels at " + std::to_string(rate) + " Hz)";
     return false;
@@ -181,16 +239,37 @@ bool DecodeSound(const uint8_t* data, size_t size, DecodedSound& out, std::strin
 
 // --- Vorbis streams ---------------------------------------------------------------------------
 
+// A decoder with the heap stb_vorbis allocates from while it is called (StbVorbisHeap.h).
 struct VorbisStream::Decoder {
+  KorvaneVorbisHeap heap{nullptr};
   stb_vorbis* vorbis = nullptr;
+
+  // Makes the heap current for one call into stb_vorbis.
+  class Calling {
+   public:
+    explicit Calling(Decoder& decoder) : previous_(korvane_vorbis_heap) {
+      korvane_vorbis_heap = &decoder.heap;
+    }
+    ~Calling() { korvane_vorbis_heap = previous_; }
+    Calling(const Calling&) = delete;
+    Calling& operator=(const Calling&) = delete;
+
+   private:
+    KorvaneVorbisHeap* previous_;
+  };
+
+  ~Decoder() {
+    if (vorbis != nullptr) {
+      Calling calling(*this);
+      stb_vorbis_close(vorbis);
+    }
+    korvane_vorbis_release(&heap);
+  }
 };
 
 VorbisStream::VorbisStream() = default;
 
-VorbisStream::~VorbisStream() {
-  if (decoder_ != nullptr) stb_vorbis_close(decoder_->vorbis);
-  delete decoder_;
-}
+VorbisStream::~VorbisStream() { delete decoder_; }
 
 bool VorbisStream::Open(std::vector<uint8_t> bytes, std::string& problem) {
   if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
@@ -201,30 +280,35 @@ bool VorbisStream::Open(std::vector<uint8_t> bytes, std::string& problem) {
     problem = "the file is too large";
     return false;
   }
+  delete decoder_;
+  decoder_ = nullptr;
+  if (!CommentsFit(bytes.data(), bytes.size())) {
+    problem = "not a readable Ogg Vorbis file (its headers are broken)";
+    return false;
+  }
   bytes_ = std::move(bytes);
+  auto decoder = std::make_unique<Decoder>();
+  Decoder::Calling calling(*decoder);
   int error = 0;
   stb_vorbis* vorbis = stb_vorbis_open_memory(bytes_.data(), static_cast<int>(bytes_.size()),
                                               &error, nullptr);
+  decoder->vorbis = vorbis;
   if (vorbis == nullptr) {
     problem = "not a readable Ogg Vorbis file (stb_vorbis error " + std::to_string(error) + ")";
     return false;
   }
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
   if (info.channels < 1 || info.sample_rate < 1) {
-    stb_vorbis_close(vorbis);
     problem = "the Ogg Vorbis file has no channels";
     return false;
   }
   if (info.sample_rate < static_cast<unsigned>(kMinSoundRate) ||
       info.sample_rate > static_cast<unsigned>(kMaxSoundRate)) {
-    stb_vorbis_close(vorbis);
     problem = "a sample rate of " + std::to_string(info.sample_rate) +
               " Hz is not supported (8000 to 48000)";
     return false;
   }
-  if (decoder_ != nullptr) stb_vorbis_close(decoder_->vorbis);
-  delete decoder_;
-  decoder_ = new Decoder{vorbis};
+  decoder_ = decoder.release();
   rate_ = static_cast<int>(info.sample_rate);
   channels_ = info.channels >= 2 ? 2 : 1;
   return true;
@@ -232,6 +316,7 @@ bool VorbisStream::Open(std::vector<uint8_t> bytes, std::string& problem) {
 
 int VorbisStream::Read(int16_t* out, int frames) {
   if (decoder_ == nullptr || frames <= 0) return 0;
+  Decoder::Calling calling(*decoder_);
   int done = 0;
   while (done < frames) {
     const int got = stb_vorbis_get_samples_short_interleaved(
@@ -244,7 +329,9 @@ int VorbisStream::Read(int16_t* out, int frames) {
 }
 
 void VorbisStream::Rewind() {
-  if (decoder_ != nullptr) (void)stb_vorbis_seek_start(decoder_->vorbis);
+  if (decoder_ == nullptr) return;
+  Decoder::Calling calling(*decoder_);
+  (void)stb_vorbis_seek_start(decoder_->vorbis);
 }
 
 }  // namespace host
