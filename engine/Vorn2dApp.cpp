@@ -177,3 +177,11 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
   Close();
   return failed || FFrameFailed ? 1 : 0;
 }
+
+TVornSound& TVorn2dApp::Sound(const std::string& FileName) {
+  TVornGameWorld& world = World();
+  for (const auto& sound : world.Sounds) {
+    if (sound->FileName == FileName) return *sound;
+  }
+  return *world.Sounds[static_cast<size_t>(world.AddSound(FileName))];
+}
