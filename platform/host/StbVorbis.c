@@ -61,4 +61,7 @@ void korvane_vorbis_release(struct KorvaneVorbisHeap* heap) {
 
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
+/* Samples become integers by a plain conversion, not by its float-bits trick, which overflows a
+   signed int on purpose. */
+#define STB_VORBIS_NO_FAST_SCALED_FLOAT
 #include <stb/stb_vorbis.h>
