@@ -136,7 +136,7 @@ TEST_F(SoundTest, FilesThatAreNotUsableSoundsAreTheEnginesErrorsNamingTheFile) {
       {"cut.wav", truncated,
        "cut.wav: truncated WAV file (its \"fmt \" chunk runs past the end of the file)"},
       {"cut.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0},
-       "cut.ogg: not a readable Ogg Vorbis file (stb_vorbis error 34)"},
+       "cut.ogg: not a readable Ogg Vorbis file (its headers are broken)"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteBytes(c.file, c.bytes));
