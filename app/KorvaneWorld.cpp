@@ -2,6 +2,8 @@
 // animates and draws everything.
 #include "app/KorvaneWorld.h"
 
+#include <cstdlib>
+
 #include "app/KorvaneMain.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
@@ -34,6 +36,12 @@ constexpr TSpriteFile kSpriteFiles[] = {
     {"Bang1.bmp", 1, false, 10},   {"Bang2.bmp", 1, false, 10},    {"Bang3.bmp", 1, false, 10},
     {"Sparkle.bmp", 1, false, 10}, {"Sparkle2.bmp", 1, false, 10},
 };
+
+constexpr const char* kSoundFiles[] = {"Shot.wav",         "RocketHit.wav", "AlienExplodes.wav",
+                                       "AlienArrives.wav", "TransportHit.wav", "ShipLost.wav",
+                                       "Victory.wav",      "Defeat.wav"};
+constexpr const char* kMusicFile = "Music.ogg";
+constexpr int32_t kMusicVolume = -900;  // quiet, under the effects
 
 constexpr int32_t kShip = 0;
 constexpr int32_t kTransport = 1;
@@ -73,10 +81,22 @@ TKorvaneWorld::TKorvaneWorld(uint32_t Time, TVorn2dEngine* AEngine)
   }
   AddObj(false, KindScenery, 1170, 1350, 0, SpriteBase, 1000, -1, 0);
   AddObj(false, KindScenery, 10000, 1350, 0, SpriteBase, 1000, -1, 0);
+  LoadSounds();
+}
+
+void TKorvaneWorld::LoadSounds() {
+  if (const char* volume = std::getenv("KORVANE_VOLUME")) {
+    char* end = nullptr;
+    const long percent = std::strtol(volume, &end, 10);
+    if (end != volume && *end == '\0') Engine->SetSoundVolume(static_cast<int32_t>(percent));
+  }
+  for (const char* file : kSoundFiles) AddSound(file);
+  Engine->PlayMusic(kMusicFile, kMusicVolume);
 }
 
 bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   Engine->ReadKeyboard();
+  if (Engine->KeyPressedSinceLastFrame(DIK_M)) Engine->SetSoundMuted(!Engine->SoundMuted());
   if (Engine->FKeys[DIK_ESCAPE]) {
     Engine->Stop();
     if (Form1 != nullptr) Form1->Close();
@@ -84,7 +104,10 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   }
   if (FGameOver) return TVornGameWorld::UpdateFrame(Now);
   if (Objects[kTransport]->X >= VictoryX) {
-    if (TextCount() < 1) AddMessage(kVictoryText);
+    if (TextCount() < 1) {
+      AddMessage(kVictoryText);
+      if (SoundCount() > SoundVictory) Sounds[SoundVictory]->Play();
+    }
     return TVornGameWorld::UpdateFrame(Now);
   }
   ApplyControls(Now);
@@ -94,7 +117,14 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
     FLastSpawn = static_cast<int32_t>(Now);
   }
   SteerAliens(Now);
+  const int32_t transportHealth = Objects[kTransport]->Health;
   ExchangeDamage();
+  const TVornGameObject& transport = *Objects[kTransport];
+  if (transport.Health < transportHealth && transport.Health > 0 &&
+      TickDifference(Now, FLastTransportSound) > TransportHitSoundGap) {
+    transport.PlaySound(SoundTransportHit);
+    FLastTransportSound = static_cast<int32_t>(Now);
+  }
   CountLosses(Now);
   return TVornGameWorld::UpdateFrame(Now);
 }
@@ -107,6 +137,7 @@ void TKorvaneWorld::ApplyControls(uint32_t Now) {
   if (keys[DIK_SPACE] && TickDifference(Now, FLastShot) > 200) {
     const TVornGameObject& ship = *Objects[kShip];
     Launch(KindRocket, SpriteRocket, ship.X, ship.Y, ship.Heading, Now);
+    ship.PlaySound(SoundShot);
     FLastShot = static_cast<int32_t>(Now);
   }
 }
@@ -133,6 +164,7 @@ void TKorvaneWorld::SpawnAlien() {
   } else {
     AddObj(true, KindLargeAlien, ship.X + dx, ship.Y + dy, 15, SpriteLargeAlien, 25, -1, 0);
   }
+  Objects.back()->PlaySound(SoundAlienArrives);
 }
 
 void TKorvaneWorld::SteerAliens(uint32_t Now) {
@@ -187,13 +219,17 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
       case KindTransport:
         FGameOver = true;
         AddMessage(kTransportLostText);
+        object.PlaySound(SoundAlienExplodes);
+        if (SoundCount() > SoundDefeat) Sounds[SoundDefeat]->Play();
         DeleteObj(true, i);
         break;
       case KindShip:
         --Lives;
+        object.PlaySound(SoundShipLost);
         if (Lives < 0) {
           FGameOver = true;
           AddMessage(kShipLostText);
+          if (SoundCount() > SoundDefeat) Sounds[SoundDefeat]->Play();
           DeleteObj(true, i);
         } else {
           object.Health = 50;
@@ -211,9 +247,11 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
         EmitParticles(this, 500, WanderParticle, ParticleRing, 0, 40, 10,
                       Sprites[SpriteSparkle].get(), object.X, object.Y, 40,
                       static_cast<int32_t>(Now + 1000), 0, 50);
+        object.PlaySound(SoundAlienExplodes);
         DeleteObj(true, i);
         break;
       default:  // rockets and missiles; sparks are never damaged and leave only by expiry
+        if (object.Kind == KindRocket) object.PlaySound(SoundRocketHit);
         DeleteObj(true, i);
         break;
     }

@@ -35,6 +35,18 @@ class TKorvaneWorld : public TVornGameWorld {
   static constexpr int32_t SpriteSparkle = 15;
   static constexpr int32_t SpriteSparkle2 = 16;
 
+  // Sound indices, in the order the constructor loads them.
+  static constexpr int32_t SoundShot = 0;
+  static constexpr int32_t SoundRocketHit = 1;
+  static constexpr int32_t SoundAlienExplodes = 2;
+  static constexpr int32_t SoundAlienArrives = 3;
+  static constexpr int32_t SoundTransportHit = 4;
+  static constexpr int32_t SoundShipLost = 5;
+  static constexpr int32_t SoundVictory = 6;
+  static constexpr int32_t SoundDefeat = 7;
+  // The transport's clang at most this often while something keeps hitting it.
+  static constexpr int32_t TransportHitSoundGap = 250;
+
   static constexpr int32_t StarCount = 1701;
   static constexpr int32_t VictoryX = 9750;
 
@@ -45,6 +57,7 @@ class TKorvaneWorld : public TVornGameWorld {
   int32_t FLastShot = 0;
   int32_t FLastSpawn = 0;
   bool FGameOver = false;
+  int32_t FLastTransportSound = 0;
 
  private:
   void ApplyControls(uint32_t Now);
@@ -57,6 +70,8 @@ class TKorvaneWorld : public TVornGameWorld {
   void Launch(int32_t Kind, int32_t SpriteIndex, int32_t X, int32_t Y, int32_t Heading,
               uint32_t Now);
   void AddMessage(const char* Utf8Text);
+  // The sounds and music; their volume from KORVANE_VOLUME (0 to 100).
+  void LoadSounds();
 };
 
 // The game's state belonging to the main form's unit: the spare lives left and the world.

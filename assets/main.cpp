@@ -3,6 +3,8 @@
 //                                    the folder it runs in
 //   korvane_assets --form <folder>   LifeIcon.bmp and PauseButton.bmp, which the build embeds
 //                                    into the game
+//   korvane_assets --sounds <folder> the game's sounds (WAV effects, the Ogg Vorbis music loop),
+//                                    which the game reads from the folder it runs in
 //   korvane_assets --icons <folder>  the program's icon for desktops, korvane-N.png for N = 16,
 //                                    24, 32, 48, 64, 128 and 256
 //   --sheet <file.png> [--scale N] [--only A.bmp,B.bmp]
@@ -19,6 +21,7 @@
 #include "assets/Catalogue.h"
 #include "assets/IconFiles.h"
 #include "assets/Sheet.h"
+#include "assets/Sounds.h"
 
 namespace {
 
@@ -26,14 +29,15 @@ int Usage() {
   std::fprintf(stderr,
                "usage: korvane_assets [--form] <folder> [--sheet <file.png> [--scale N] "
                "[--only A.bmp,B.bmp]]\n"
-               "       korvane_assets --icons <folder>\n");
+               "       korvane_assets --icons <folder>\n"
+               "       korvane_assets --sounds <folder>\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool form = false, icons = false;
+  bool form = false, icons = false, sounds = false;
   std::string folder, sheet, only;
   int scale = 1;
   for (int i = 1; i < argc; ++i) {
@@ -42,6 +46,8 @@ int main(int argc, char** argv) {
       form = true;
     } else if (arg == "--icons") {
       icons = true;
+    } else if (arg == "--sounds") {
+      sounds = true;
     } else if (arg == "--sheet" && i + 1 < argc) {
       sheet = argv[++i];
     } else if (arg == "--scale" && i + 1 < argc) {
@@ -58,8 +64,21 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (folder.empty() || (icons && (form || !sheet.empty()))) return Usage();
+  if (folder.empty() || (icons && (form || !sheet.empty())) ||
+      (sounds && (icons || form || !sheet.empty()))) {
+    return Usage();
+  }
   try {
+    if (sounds) {
+      std::string error;
+      const auto made = assets::GameSounds();
+      if (!assets::WriteSounds(made, folder, &error)) {
+        std::fprintf(stderr, "korvane_assets: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("korvane_assets: %zu sounds written to %s\n", made.size(), folder.c_str());
+      return 0;
+    }
     if (icons) {
       std::string error;
       if (!assets::WriteIcons(folder, &error)) {

@@ -7,8 +7,9 @@
 # version file, and vorn2d.pc.
 include(CMakePackageConfigHelpers)
 
-set(VORN2D_LAYERS korvane_host korvane_win korvane_gdi korvane_ddraw korvane_dinput korvane_forms
-                  korvane_display korvane_base korvane_rotation korvane_engine korvane_map)
+set(VORN2D_LAYERS korvane_host korvane_win korvane_gdi korvane_ddraw korvane_dinput korvane_dsound
+                  korvane_forms korvane_display korvane_sound korvane_base korvane_rotation
+                  korvane_engine korvane_map)
 
 add_library(korvane_vorn2d INTERFACE)
 set_target_properties(korvane_vorn2d PROPERTIES EXPORT_NAME vorn2d)
@@ -52,8 +53,9 @@ install(FILES ${PROJECT_BINARY_DIR}/Vorn2dConfig.cmake ${PROJECT_BINARY_DIR}/Vor
 # pkg-config: the layers in link order (users first), the libraries they use as private needs,
 # so `pkg-config --static --libs vorn2d` gives a complete link line.
 set(VORN2D_PC_LIBS "")
-foreach(layer korvane_map korvane_engine korvane_display korvane_rotation korvane_base
-              korvane_dinput korvane_ddraw korvane_forms korvane_gdi korvane_win korvane_host)
+foreach(layer korvane_map korvane_engine korvane_display korvane_sound korvane_rotation
+              korvane_base korvane_dinput korvane_dsound korvane_ddraw korvane_forms korvane_gdi
+              korvane_win korvane_host)
   string(APPEND VORN2D_PC_LIBS " -l${layer}")
 endforeach()
 # Found from where the file lies, so the installation may be moved or made with --prefix.

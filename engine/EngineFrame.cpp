@@ -2,6 +2,7 @@
 // back buffer and presented, with lost-surface recovery and the frame rate in the caption.
 #include <cstdio>
 
+#include "engine/Sound.h"
 #include "engine/SpriteFrames.h"
 #include "engine/Vorn2dEngine.h"
 #include "engine/Vorn2dEngineUnit.h"
@@ -67,6 +68,10 @@ void TVorn2dEngine::Start(TForm* Form) {
   FFpsStart = FLastTick;
   FFrameCount = 0;
   (void)InitKeyboard();  // without a keyboard the game simply sees no keys
+  if (!FSound) {
+    FSound = std::make_unique<TSoundDevice>();
+    (void)FSound->Create(FWindowHandle);  // without an audio device every sound is silent
+  }
   BuildFonts();
   FMouseX = 0;
   FMouseY = 0;
@@ -125,6 +130,7 @@ HRESULT TVorn2dEngine::ProcessNextFrame() {
   const uint32_t tick = GetTickCount();
   if (tick == FLastTick) return S_OK;
   FLastTick = tick;
+  if (FMusic) FMusic->Update();
   const HRESULT hr = DrawFrame();
   if (hr == S_OK) return S_OK;
   if (hr == DDERR_SURFACELOST) {

@@ -5,6 +5,7 @@
 #include "engine/Vorn2dEngine.h"
 #include "engine/Vorn2dEngineUnit.h"
 #include "platform/ddraw/DDErrors.h"
+#include "platform/dsound/DSErrors.h"
 #include "platform/win/FileNames.h"
 
 namespace {
@@ -34,6 +35,16 @@ void TVorn2dEngine::RaiseUsageError(const std::string& Call, const std::string& 
   const std::string line = Call + ": " + Rule;
   WriteLines("ab", {line});
   throw std::runtime_error(line);
+}
+
+void TVorn2dEngine::RaiseDSError(HRESULT Error, const std::string& Operation) {
+  RaiseUsageError(Operation, DSErrorString(Error));
+}
+
+void TVorn2dEngine::ReportMissingSound(const std::string& FileName) {
+  if (!FMissingSounds.insert(FileName).second) return;
+  Vorn2dEngineUnitOnFirstUse();
+  WriteLines("ab", {FileName + ": sound file not found, playing nothing"});
 }
 
 void TVorn2dEngine::StartLog() { WriteLines("wb", {"Start Logging", "*************"}); }

@@ -270,3 +270,7 @@ int32_t TVornGameObject::DistanceTo(const TVornGameObject* Other) const {
   const int64_t dx = static_cast<int64_t>(Other->X) - X, dy = static_cast<int64_t>(Other->Y) - Y;
   return Round(std::sqrt(SquaredLength<double>(dx, dy)));
 }
+
+void TVornGameObject::PlaySound(int32_t SoundIndex, int32_t Volume) const {
+  if (World != nullptr) World->PlaySoundAt(SoundIndex, X, Y, Volume);
+}

@@ -34,6 +34,8 @@ class TVornGameObject : public TBasaltObject {
   bool Collides(const TVornGameObject* Other) const;
   void HitKind(int32_t Kind, int32_t SelfDamage, int32_t OtherDamage);
   int32_t DistanceTo(const TVornGameObject* Other) const;
+  // Plays the world's sound SoundIndex from where this object is (TVornGameWorld::PlaySoundAt).
+  void PlaySound(int32_t SoundIndex, int32_t Volume = 0) const;
   // True for a TVornParticle, which the world calls every frame: told without a cast.
   bool IsParticle() const { return FIsParticle; }
 

@@ -79,6 +79,7 @@ TVornGameWorld::~TVornGameWorld() {
   BackObjects.clear();
   Texts.clear();
   Sprites.clear();
+  Sounds.clear();
 }
 
 void TVornGameWorld::SaveToStream() {
@@ -106,6 +107,28 @@ void TVornGameWorld::AddSprite(const std::string& FileName, int32_t FrameCount, 
                                int32_t AngleStep) {
   Sprites.push_back(std::make_unique<TVornSprite>(FileName, Engine, FrameCount, Rotatable,
                                                   AngleStep));
+}
+
+int32_t TVornGameWorld::AddSound(const std::string& FileName) {
+  Sounds.push_back(std::make_unique<TVornSound>(Engine, FileName));
+  return SoundCount() - 1;
+}
+
+void TVornGameWorld::PlaySoundAt(int32_t SoundIndex, int32_t X, int32_t Y, int32_t Volume) {
+  if (SoundIndex < 0 || SoundIndex >= SoundCount() || Engine == nullptr) return;
+  const int64_t width = std::max(Engine->Width(), 1);
+  const int64_t height = std::max(Engine->Height(), 1);
+  const int64_t screenX = int64_t{X} - CameraX;
+  const int64_t screenY = int64_t{Y} - CameraY;
+  const int64_t fromCentre = std::clamp<int64_t>(screenX - width / 2, -width / 2, width / 2);
+  const auto pan = static_cast<int32_t>(fromCentre * PanAtEdge / std::max<int64_t>(width / 2, 1));
+  // How far outside the view, in view widths (the larger of the two directions).
+  const int64_t outX = screenX < 0 ? -screenX : std::max<int64_t>(screenX - width, 0);
+  const int64_t outY = screenY < 0 ? -screenY : std::max<int64_t>(screenY - height, 0);
+  const int64_t off = std::max(outX * 1000 / width, outY * 1000 / height);
+  const auto quieter =
+      static_cast<int32_t>(std::max<int64_t>(OffScreenFloor, -off * OffScreenStep / 1000));
+  Sounds[static_cast<size_t>(SoundIndex)]->Play(Volume + quieter, pan);
 }
 
 int32_t TVornGameWorld::IndexOfSprite(const TVornSprite* Sprite) const {

@@ -10,6 +10,7 @@
 
 #include "base/BasaltBase.h"
 #include "engine/GameObject.h"
+#include "engine/Sound.h"
 #include "engine/Sprite.h"
 
 class TVorn2dEngine;
@@ -40,6 +41,15 @@ class TVornGameWorld : public TBasaltObject {
   void AddSprite(const std::string& FileName, int32_t FrameCount, bool Rotatable,
                  int32_t AngleStep);
   int32_t IndexOfSprite(const TVornSprite* Sprite) const;
+  // Loads a sound as sprites are loaded (see TVornSound); returns its index in Sounds.
+  int32_t AddSound(const std::string& FileName);
+  // Plays sound SoundIndex as heard from the view: panned toward the side of the screen (X, Y) is
+  // on, up to PanAtEdge at the edges, and quieter the farther it is off the screen.
+  void PlaySoundAt(int32_t SoundIndex, int32_t X, int32_t Y, int32_t Volume = 0);
+  static constexpr int32_t PanAtEdge = 3000;
+  // Hundredths of a decibel less per view width off the screen, down to OffScreenFloor.
+  static constexpr int32_t OffScreenStep = 900;
+  static constexpr int32_t OffScreenFloor = -3600;
   void AddObj(bool ToObjects, int32_t Kind, int32_t X, int32_t Y, int32_t Speed,
               int32_t SpriteIndex, int32_t Health, int32_t ExplosionSprite, int32_t ExpiryTime);
   void DeleteObj(bool FromObjects, int32_t Index);
@@ -62,6 +72,7 @@ class TVornGameWorld : public TBasaltObject {
   int32_t ObjectCount() const { return static_cast<int32_t>(Objects.size()); }
   int32_t BackCount() const { return static_cast<int32_t>(BackObjects.size()); }
   int32_t TextCount() const { return static_cast<int32_t>(Texts.size()); }
+  int32_t SoundCount() const { return static_cast<int32_t>(Sounds.size()); }
 
   uint32_t LastTime = 0;
   int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
@@ -70,6 +81,7 @@ class TVornGameWorld : public TBasaltObject {
   std::vector<std::unique_ptr<TVornGameObject>> Objects;      // moving layer; 0 drawn on top
   std::vector<std::unique_ptr<TVornGameObject>> BackObjects;  // background layer
   std::vector<std::unique_ptr<TVornTextSurface>> Texts;
+  std::vector<std::unique_ptr<TVornSound>> Sounds;
   TVorn2dEngine* Engine = nullptr;
   TVornMap* Map = nullptr;
 

@@ -179,3 +179,11 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
   // A signal or a lost display closed the window: the status says so.
   return ExitStatusAfterSession(failed || FFrameFailed ? 1 : 0);
 }
+
+TVornSound& TVorn2dApp::Sound(const std::string& FileName) {
+  TVornGameWorld& world = World();
+  for (const auto& sound : world.Sounds) {
+    if (sound->FileName == FileName) return *sound;
+  }
+  return *world.Sounds[static_cast<size_t>(world.AddSound(FileName))];
+}

@@ -55,6 +55,10 @@ class TVorn2dApp {
     return made;
   }
 
+  // The world's sound of that file, loaded on first use (see TVornSound):
+  // app.Sound("shot.wav").Play().
+  TVornSound& Sound(const std::string& FileName);
+
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   // --frames N, else DefaultFrames; 0: no limit.

@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "engine/Fonts.h"
 #include "platform/dinput/DInput.h"
 #include "platform/forms/Forms.h"
+#include "sound/VornSound.h"
+
+class TVornMusic;
 
 class TVorn2dEngine : public TPanel {
  public:
@@ -37,6 +41,8 @@ class TVorn2dEngine : public TPanel {
   // The same path for a call made out of order or with what it cannot use: appends
   // "Call: Rule" to Debug.txt and raises it.
   [[noreturn]] static void RaiseUsageError(const std::string& Call, const std::string& Rule);
+  // The DirectSound failure of Operation on the same path: "Operation: description".
+  [[noreturn]] static void RaiseDSError(HRESULT Error, const std::string& Operation);
   // Creates Debug.txt anew with its two opening lines.
   static void StartLog();
   static uint32_t SwapRedBlue(uint32_t Colour);
@@ -74,6 +80,22 @@ class TVorn2dEngine : public TPanel {
   void BuildFontStrip(TFont* Font, std::unique_ptr<TSurface>& Surface, TFontPos& Widths,
                       TFontPos& Positions, int32_t& Height);
 
+  // --- Sound ---
+  // Writes "FileName: sound file not found, playing nothing" to Debug.txt, once per name.
+  void ReportMissingSound(const std::string& FileName);
+  // Every sound and the music at SoundVolume per cent (0 to 100), or silenced while muted.
+  void SetSoundVolume(int32_t Percent);
+  int32_t SoundVolume() const { return FSoundVolume; }
+  void SetSoundMuted(bool Muted);
+  bool SoundMuted() const { return FSoundMuted; }
+  // The attenuation SoundVolume adds to every play, in hundredths of a decibel.
+  int32_t SoundAttenuation() const;
+  // One Ogg Vorbis file round and round at Volume (hundredths of a decibel), in place of the
+  // music playing; the engine keeps it going every frame.
+  void PlayMusic(const std::string& FileName, int32_t Volume = 0);
+  void StopMusic();
+  TVornMusic* Music() const { return FMusic.get(); }
+
   // --- Pictures of the running engine ---
   // Writes the frame last presented, at the panel's size, as a PNG file; on any host.
   void SaveScreenshot(const std::string& FileName);
@@ -99,6 +121,12 @@ class TVorn2dEngine : public TPanel {
   bool FRunning = false;
   uint32_t FFillColour = 0;
   std::unique_ptr<TDisplay> FDisplay;
+  // Opened by Start; without an audio device it stays closed and every sound is silent.
+  std::unique_ptr<TSoundDevice> FSound;
+  std::unique_ptr<TVornMusic> FMusic;
+  int32_t FSoundVolume = 100;
+  bool FSoundMuted = false;
+  std::set<std::string> FMissingSounds;
   std::array<bool, 256> FKeys{};
   int FMouseX = 0;
   int FMouseY = 0;

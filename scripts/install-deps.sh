@@ -10,6 +10,8 @@ packages=(
   fonts-liberation                   # metric-compatible Times New Roman / Arial with Cyrillic
   fonts-noto-mono                    # a regular-only family: the font-synthesis test
   libpng-dev                         # screenshots of the headless host
+  libstb-dev                         # stb_vorbis: the Ogg Vorbis reader of the sounds and music
+  libvorbis-dev                      # Ogg Vorbis encoding of the synthesized music loop
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   libsdl2-gfx-dev                    # the peer rotator of the rotation benchmark
   xvfb xauth libx11-dev              # the real-window smoke test under a virtual X server

@@ -112,15 +112,17 @@ fetch_source() {
 }
 
 build_sdl2() {
-  local stamp=$prefix/.sdl2-$(dpkg-query -W -f '${source:Version}' libsdl2-dev)
+  # The stamp names the options too, so a cache built without audio is built again.
+  local stamp=$prefix/.sdl2-audio-$(dpkg-query -W -f '${source:Version}' libsdl2-dev)
   [ -f "$stamp" ] && return
   local src build=$cache/build/sdl2
   src=$(fetch_source libsdl2-dev)
   echo "Building SDL2 for the browser from $src"
   rm -rf "$build"
-  # Only video, events and timers are used; SDL picks its emscripten drivers itself.
+  # Video, events, timers and audio (Web Audio) are used; SDL picks its emscripten drivers
+  # itself. Without threads its audio callback runs on the page's own thread.
   emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_THREADS=OFF >/dev/null
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=ON -DSDL_THREADS=OFF >/dev/null
   emmake cmake --build "$build" -j"$jobs" >/dev/null
   cmake --install "$build" >/dev/null
   touch "$stamp"

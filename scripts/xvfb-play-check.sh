@@ -18,6 +18,7 @@ done
 
 mkdir -p "$out/run"
 "$assets" "$out/run" >/dev/null
+"$assets" --sounds "$out/run" >/dev/null
 displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
 xvfb=$!

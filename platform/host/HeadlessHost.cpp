@@ -45,7 +45,7 @@ bool HeadlessHost::RunNextDueAction(uint64_t upTo) {
   // Take it out first: the action may schedule more and reallocate the list.
   Scheduled due = std::move(*next);
   scheduled_.erase(next);
-  now_ = std::max(now_, due.at);
+  SetNow(due.at);
   due.action();
   return true;
 }
@@ -64,7 +64,7 @@ void HeadlessHost::WaitUntil(uint64_t untilMicros) {
       // Nothing could ever wake this wait: end the session rather than hang.
       PushEvent(HostEvent{});
     } else {
-      now_ = std::max(now_, untilMicros);
+      SetNow(untilMicros);
     }
   }
   waitedMicros_ += now_ - start;
@@ -73,7 +73,13 @@ void HeadlessHost::WaitUntil(uint64_t untilMicros) {
 void HeadlessHost::AdvanceMicros(uint64_t micros) {
   const uint64_t target = now_ + micros;
   RunDueActions(target);
-  now_ = target;
+  SetNow(target);
+}
+
+void HeadlessHost::SetNow(uint64_t micros) {
+  if (micros <= now_) return;
+  MixAudioUpTo(micros);
+  now_ = micros;
 }
 
 void HeadlessHost::AdvanceTicks(int ticks) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/Host.h"
+#include "platform/host/HostAudio.h"
 #include "platform/host/Png.h"
 
 namespace host {
@@ -65,6 +66,20 @@ class HeadlessHost : public Host {
   // Records the box and answers messageBoxAnswer (IDOK unless changed).
   int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                      unsigned type) override;
+  // One device at a time, mixed on the virtual clock: whenever the clock moves, exactly the
+  // frames of the time passed (48 per millisecond) are rendered, in periods of at most
+  // kAudioPeriodFrames, so a run mixes the same samples every time. Null while one is open.
+  std::unique_ptr<AudioDevice> OpenAudio(AudioSource& source) override;
+
+  // --- Audio ----------------------------------------------------------------------------------
+  // From now on keeps every frame mixed, from time 0 (silence before a device opened or after
+  // it closed), so frame f of the capture is the sound of time f / 48000 s.
+  void CaptureAudio(bool on);
+  // Interleaved stereo, 16-bit, kAudioRate.
+  const std::vector<int16_t>& CapturedAudio() const { return capturedAudio_; }
+  bool SaveAudio(const std::string& wavPath) const;
+  // The audio frame of a virtual time: the first frame mixed after the clock reached it.
+  static uint64_t AudioFrameAt(uint64_t micros);
 
   // --- Clock ----------------------------------------------------------------------------------
   // Moves the virtual clock on, running scheduled actions that fall due on the way.
@@ -106,6 +121,12 @@ class HeadlessHost : public Host {
   bool RunNextDueAction(uint64_t upTo);
   void RunDueActions(uint64_t upTo);
   WindowState* Find(int window);
+  // Moves the clock to micros (never back), mixing the audio up to it first.
+  void SetNow(uint64_t micros);
+  void MixAudioUpTo(uint64_t micros);
+
+  class Audio;
+  friend class Audio;
 
   struct Scheduled {
     uint64_t at;
@@ -124,6 +145,12 @@ class HeadlessHost : public Host {
   std::vector<bool> keys_;
   std::map<int, WindowState> windows_;
   std::vector<MessageBoxRecord> messageBoxes_;
+  AudioSource* audioSource_ = nullptr;  // the open device's, else null
+  uint64_t audioFrames_ = 0;            // frames of time mixed (or passed in silence)
+  uint64_t audioRendered_ = 0;          // frames the open device's source rendered
+  bool capturing_ = false;
+  std::vector<int16_t> capturedAudio_;
+  std::vector<int16_t> audioPeriod_;
 };
 
 }  // namespace host

@@ -36,6 +36,9 @@ struct HostEvent {
   int x = 0, y = 0;  // client coordinates for mouse events, screen position for moves
 };
 
+class AudioDevice;
+class AudioSource;
+
 struct HostRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -108,6 +111,10 @@ class Host {
   // (1 = OK as in the window system's IDOK).
   virtual int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                              unsigned type) = 0;
+
+  // The audio output (HostAudio.h), pulling its samples from source, which must outlive it;
+  // null when the host has none, and the program is silent.
+  virtual std::unique_ptr<AudioDevice> OpenAudio(AudioSource& source);
 };
 
 // The process's host. Created on first use by CreateDefaultHost unless one was installed.

@@ -57,6 +57,8 @@ class SdlHost : public Host {
   void PresentNativeWindow(int window) override;
   int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                      unsigned type) override;
+  // SDL's audio device (SdlAudio.cpp); null, with one line on standard error, when none opens.
+  std::unique_ptr<AudioDevice> OpenAudio(AudioSource& source) override;
 
   // Alt+Enter's switch: the window covers its display, borderless, showing the same picture
   // (ignored while the window system holds the window full screen itself).

@@ -28,26 +28,30 @@ const std::vector<Part>& Parts() {
   static const std::vector<Part> parts = [] {
     const std::vector<std::string> forms = Join({"platform/forms"}, kPlatformBelowForms);
     const std::vector<std::string> engine =
-        Join({"display", "rotation", "base", "platform/dinput", "platform/ddraw"}, forms);
+        Join({"display", "sound", "rotation", "base", "platform/dinput", "platform/ddraw",
+              "platform/dsound"},
+             forms);
     const std::vector<std::string> map = Join({"engine"}, engine);
     const std::vector<std::string> app = Join({"map"}, map);
     const std::vector<std::string> all =
         Join({"app", "platform/host", "assets", "tools", "tests/support"}, app);
     std::vector<Part> list = {
-        {"platform/host", {}, {"SDL", "libpng", "X11"}},
+        {"platform/host", {}, {"SDL", "libpng", "X11", "stb"}},
         {"platform/win", {"platform/host"}, {}},
         {"platform/gdi", {"platform/win"}, {"FreeType", "fontconfig"}},
         {"platform/dinput", {"platform/win", "platform/host"}, {}},
+        {"platform/dsound", {"platform/win", "platform/host"}, {}},
         {"platform/ddraw", kPlatformBelowForms, {}},
         {"platform/forms", kPlatformBelowForms, {}},
         {"display", Join({"platform/ddraw"}, forms), {}},
+        {"sound", {"platform/dsound", "platform/win"}, {}},
         {"rotation", forms, {}},
         {"base", forms, {}},
         {"engine", engine, {}},
         {"map", map, {}},
         {"app", app, {}},
         // The program that draws the game's pictures writes BMP and PNG files.
-        {"assets", {"platform/gdi", "platform/win", "platform/host"}, {}},
+        {"assets", {"platform/gdi", "platform/win", "platform/host"}, {"libvorbis"}},
         // The tools share the started engine and the strip files of the test support.
         {"tools", Join({"app", "assets", "platform/host", "tests/support"}, app), {}},
         // Programs of other games: the engine's public layers and the host's public headers
@@ -59,7 +63,7 @@ const std::vector<Part>& Parts() {
         // The fuzz targets share the record builders of the stream tests, and those tests
         // replay the fuzz targets' corpora with the fuzz targets' own builders.
         {"fuzz", Join({"tests/base", "tests/support"}, all), {}},
-        {"tests/support", all, {"GoogleTest", "libpng", "SDL"}},
+        {"tests/support", all, {"GoogleTest", "libpng", "SDL", "libvorbis"}},
         {"tests/smoke", {}, {"X11", "libpng"}},
         {"tests/layers", {}, {"GoogleTest"}},
         // The installed package's tests: programs outside the tree, checked from outside.
@@ -137,6 +141,8 @@ std::string LibraryOf(const std::string& header) {
   if (starts("X11/")) return "X11";
   if (starts("gtest/") || starts("gmock/")) return "GoogleTest";
   if (starts("benchmark/")) return "Google Benchmark";
+  if (starts("stb/")) return "stb";
+  if (starts("vorbis/") || starts("ogg/")) return "libvorbis";
   return "";
 }
 

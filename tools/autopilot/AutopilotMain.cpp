@@ -43,7 +43,8 @@ const char* const kUsage =
     "  --shot-end  write a screenshot one second after the outcome\n"
     "  --shots   folder for the screenshots (default: the run folder)\n"
     "  --record  write the key states of every frame to FILE\n"
-    "  --replay  press the keys recorded in FILE instead of flying\n";
+    "  --replay  press the keys recorded in FILE instead of flying\n"
+    "  --audio   write what a player would have heard as a WAV file (48 kHz stereo)\n";
 
 struct Options {
   std::string dir = ".";
@@ -55,6 +56,7 @@ struct Options {
   std::string shotDir;
   std::string record;
   std::string replay;
+  std::string audio;
 };
 
 long Number(const std::string& Text, const char* What) {
@@ -96,6 +98,8 @@ Options ParseOptions(int argc, char** argv) {
       options.record = value();
     } else if (arg == "--replay") {
       options.replay = value();
+    } else if (arg == "--audio") {
+      options.audio = value();
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -140,12 +144,16 @@ class Cockpit {
   // handling (the engine's frame and the windows' update), as the message loop runs it.
   void Frame() {
     host_.AdvanceTicks(1);
+    frameMicros_ = host_.NowMicros();
     Application->ProcessMessages();
     if (!Application->Terminated()) Application->HandleMessage();
   }
+  // The virtual time the last frame was drawn at.
+  uint64_t LastFrameMicros() const { return frameMicros_; }
 
  private:
   host::HeadlessHost& host_;
+  uint64_t frameMicros_ = 0;
   KeyState held_ = 0;
 };
 
@@ -178,6 +186,9 @@ int Run(const Options& Options) {
                  Options.dir.c_str());
     return 2;
   }
+  // The sound file's path as given, before the run changes into its folder.
+  const std::filesystem::path audioPath =
+      Options.audio.empty() ? std::filesystem::path() : std::filesystem::absolute(Options.audio);
   std::filesystem::current_path(Options.dir);
   const std::filesystem::path shotDir = Options.shotDir.empty() ? "." : Options.shotDir;
   if (!Options.shotDir.empty()) std::filesystem::create_directories(shotDir);
@@ -185,6 +196,7 @@ int Run(const Options& Options) {
   auto owned = std::make_unique<AutopilotHost>();
   host::HeadlessHost& host = *owned;
   host::InstallHost(std::move(owned));
+  if (!Options.audio.empty()) host.CaptureAudio(true);
   SetRandomizeSeed(record.seed);
 
   TApplication application;
@@ -216,6 +228,8 @@ int Run(const Options& Options) {
   int spawned = 0;  // aliens leave the game only by being destroyed
   int alive = 0;
   int32_t lastSpawn = GameWorld->FLastSpawn;
+  int32_t lastShot = GameWorld->FLastShot;
+  int shotsShown = 0;
   long decidedAt = -1;  // frames after the outcome show its message, then Escape ends the game
   constexpr long kLinger = 96;
   constexpr long kEndShotDelay = 64;
@@ -235,12 +249,19 @@ int Run(const Options& Options) {
     cockpit.Hold(keys);
     record.frames.push_back(keys);
     cockpit.Frame();
+    const uint64_t frameMicros = cockpit.LastFrameMicros();
     ++frame;
     if (Options.shots.count(frame) != 0) shoot(frame);
     // The end picture a second after the outcome, when its message is on the screen.
     if (Options.shotEnd && decidedAt >= 0 && frame == decidedAt + kEndShotDelay) shoot(frame);
     if (Application->Terminated() || GameWorld == nullptr) break;
 
+    if (GameWorld->FLastShot != lastShot && shotsShown < 3) {
+      lastShot = GameWorld->FLastShot;
+      ++shotsShown;
+      std::printf("rocket fired: frame %ld, audio frame %llu\n", frame,
+                  static_cast<unsigned long long>(host::HeadlessHost::AudioFrameAt(frameMicros)));
+    }
     if (GameWorld->FLastSpawn != lastSpawn) {
       lastSpawn = GameWorld->FLastSpawn;
       ++spawned;
@@ -278,6 +299,13 @@ int Run(const Options& Options) {
   if (!Options.record.empty()) {
     autopilot::SaveKeyLog(record, Options.record);
     std::printf("keys recorded: %s (%zu frames)\n", Options.record.c_str(), record.frames.size());
+  }
+  if (!Options.audio.empty()) {
+    if (!host.SaveAudio(audioPath.string())) {
+      throw std::runtime_error("cannot write the sound " + audioPath.string());
+    }
+    std::printf("audio: %s (%zu frames)\n", Options.audio.c_str(),
+                host.CapturedAudio().size() / 2);
   }
   ReleaseGameWorld();
   FinalizeKorvaneUnits();

@@ -162,6 +162,29 @@ function installProbes() {
 
 const shipBox = (page, region) => page.evaluate((r) => window.probes.lit(r), region);
 
+test('index.html: the game is heard once a key was pressed', { timeout: 120000 }, async () => {
+  const { page, problems } = await open('index.html', { width: 900, height: 700 });
+  await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
+                             { timeout: 60000 });
+  const before = await page.evaluate(() => [0, Module.SDL2 && Module.SDL2.audioContext &&
+                                                Module.SDL2.audioContext.state]);
+  // Headless Chromium lets a page play without a gesture, so the context may already run.
+  console.log(`audio before the first key: ${before[1]}`);
+  await page.focus('#canvas');
+  await page.keyboard.press('ArrowLeft');
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 10000 });
+  const first = await page.evaluate(() => window.korvaneAudio.blocks);
+  await new Promise((done) => setTimeout(done, 1000));
+  const later = await page.evaluate(() => [window.korvaneAudio.blocks,
+                                           Module.SDL2.audioContext.sampleRate]);
+  console.log(`audio after the key: ${later[0] - first} blocks in 1 s at ${later[1]} Hz`);
+  assert.ok(later[0] - first >= 5, `only ${later[0] - first} blocks of samples in a second`);
+  const files = await page.evaluate(() => Module.FS.readdir('/run'));
+  for (const name of ['Shot.wav', 'Music.ogg']) assert.ok(files.includes(name), `${name} missing`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('index.html: the game runs in the canvas, turns the ship and fires on key presses',
      { timeout: 120000 }, async () => {
   // Smaller than the page, so that a key the page let through would scroll it.
