@@ -99,7 +99,13 @@ void TVorn2dEngine::SetMap(TVornMap* Value) {
   if (Value != nullptr) Value->Engine = this;
 }
 
-void TVorn2dEngine::ReleaseDisplay() { FDisplay.reset(); }
+void TVorn2dEngine::ReleaseDisplay() {
+  if (FInFrame) {
+    FReleasePending = true;
+    return;
+  }
+  FDisplay.reset();
+}
 
 void TVorn2dEngine::Pause() {
   FRunning = false;
@@ -108,6 +114,8 @@ void TVorn2dEngine::Pause() {
 
 void TVorn2dEngine::Resume() {
   FRunning = true;
+  // What was pressed while paused belongs to the pause, not to the first frame after it.
+  DropInputTakenWhilePaused();
   if (FWorld != nullptr) FWorld->ShiftTimes(GetTickCount() - FPauseTick);
 }
 
@@ -153,7 +161,29 @@ void TVorn2dEngine::UpdateBounds() {
 }
 
 HRESULT TVorn2dEngine::DrawFrame() {
-  if (!FDisplay) return S_OK;
+  if (!FDisplay || FInFrame) return S_OK;
+  FInFrame = true;
+  HRESULT hr = S_OK;
+  try {
+    hr = DrawFrameOnDisplay();
+  } catch (...) {
+    EndFrame();
+    throw;
+  }
+  // Released during the frame: the frame ends unpresented and the display goes now.
+  if (EndFrame()) return S_OK;
+  return hr;
+}
+
+bool TVorn2dEngine::EndFrame() {
+  FInFrame = false;
+  if (!FReleasePending) return false;
+  FReleasePending = false;
+  FDisplay.reset();
+  return true;
+}
+
+HRESULT TVorn2dEngine::DrawFrameOnDisplay() {
   const TPoint onScreen = PanelOnScreen(*FForm, *this);
   if (onScreen.x != FScreenX || onScreen.y != FScreenY) {
     UpdateBounds();
@@ -177,6 +207,7 @@ HRESULT TVorn2dEngine::DrawFrame() {
     FWorld->ObjectsChanged();
     if (!FWorld->UpdateFrame(FLastTick)) return S_OK;
   }
+  if (FReleasePending) return S_OK;
   const HRESULT hr = FDisplay->ShowBackBuffer();
   if (hr != S_OK) return hr;
   ++FFrameCount;

@@ -41,3 +41,14 @@ void TVorn2dEngine::TakeKeyPresses() {
     if (count < kBufferedEvents) return;
   }
 }
+
+void TVorn2dEngine::DropInputTakenWhilePaused() {
+  FKeysPressed.reset();
+  if (!FKeyboard) return;
+  DIDEVICEOBJECTDATA records[kBufferedEvents];
+  for (;;) {
+    DWORD count = kBufferedEvents;
+    if (FAILED(FKeyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0))) return;
+    if (count < kBufferedEvents) return;
+  }
+}

@@ -120,7 +120,12 @@ void TVornGameWorld::AddObj(bool ToObjects, int32_t Kind, int32_t X, int32_t Y, 
                             int32_t SpriteIndex, int32_t Health, int32_t ExplosionSprite,
                             int32_t ExpiryTime) {
   if (SpriteIndex < 0 || SpriteIndex >= SpriteCount()) {
-    TVorn2dEngine::RaiseDDError(SpriteIndex, "AddObj");
+    const std::string range =
+        SpriteCount() == 0 ? std::string("the world has no sprites")
+                           : "the world's sprites are 0 to " + std::to_string(SpriteCount() - 1);
+    TVorn2dEngine::RaiseUsageError("AddObj", "sprite index " + std::to_string(SpriteIndex) +
+                                                 " is not in the world's sprite list (" + range +
+                                                 "); load the sprite with AddSprite first");
   }
   auto object = std::make_unique<TVornGameObject>(
       Kind, X, Y, Speed, Sprites[static_cast<size_t>(SpriteIndex)].get(), ExplosionSprite,

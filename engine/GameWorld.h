@@ -52,6 +52,22 @@ class TVornGameWorld : public TBasaltObject {
   void SetHeading(int32_t Index, int32_t Angle, bool Halt);
   void TurnTowards(int32_t Index, int32_t Target);
 
+  // --- A game's save ---
+  // Writes this world (sprites, objects, bounds, camera; not the texts) as an object-stream
+  // file. False, with "<file>: <reason>" in Error, when it cannot be written.
+  bool SaveToFile(const std::string& FileName, std::string& Error);
+  // Reads a world that SaveToFile wrote and puts it in play: its sprites, objects, bounds and
+  // camera replace this world's (texts and overlay controls stay). A file that cannot be opened
+  // or is damaged changes nothing: False, with "<file>: <reason>" in Error, and no error box,
+  // no report files, no end of the program.
+  bool LoadFromFile(const std::string& FileName, std::string& Error);
+  // A world record read from the open stream, or none (Error says why) when a sprite it names
+  // cannot be loaded; errors of the stream itself go to the caller's TStreamErrorTrap.
+  static std::unique_ptr<TVornGameWorld> ReadWorldFromStream(TVorn2dEngine* Engine,
+                                                             std::string& Error);
+  // Takes the sprites, objects, bounds and camera of Other (a world just read) as its own.
+  void TakeContentOf(TVornGameWorld& Other);
+
   // The moving layer's objects of one kind, in index order. Kept between calls and made again
   // when the layer changes; code that changes an object's Kind in the layer, or the layer
   // itself other than through the world's operations, calls ObjectsChanged.

@@ -3,18 +3,34 @@
 // the --frames limit, and the errors on their way to standard error and the exit status.
 #include "engine/Vorn2dApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
+#include "base/BasaltBase.h"
+#include "engine/Map.h"
 #include "platform/win/Cp1251.h"
+#include "platform/win/WinApi.h"
 
 namespace {
 
-// Where the form opens on the screen: clear of a desktop's panels.
+// Where the form starts before it is centred on the screen.
 constexpr int kFormLeft = 80;
 constexpr int kFormTop = 60;
+
+// Where a form of the given outer size sits centred on the work area, its top-left corner kept
+// inside the area when the form is larger than it.
+TPoint CentredOnWorkArea(int OuterWidth, int OuterHeight) {
+  RECT area{0, 0, 0, 0};
+  if (!SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0) || area.right <= area.left) {
+    return {kFormLeft, kFormTop};
+  }
+  const int left = area.left + std::max(0, (area.right - area.left - OuterWidth) / 2);
+  const int top = area.top + std::max(0, (area.bottom - area.top - OuterHeight) / 2);
+  return {left, top};
+}
 
 // The frame count of "--frames N" or "--frames=N"; Error says why a value is no count.
 int FramesArgument(int argc, char** argv, int Default, std::string& Error) {
@@ -66,6 +82,12 @@ void TVorn2dForm::Layout(int Left, int Top, int Width, int Height) {
   Engine->SetBounds(1, 0, Width, Height);
 }
 
+void TVorn2dForm::LayoutCentred(int Width, int Height) {
+  const TPoint at = CentredOnWorkArea(Width + kFrameLeft + kFrameRight,
+                                      Height + kFrameTop + kFrameBottom);
+  Layout(at.x, at.y, Width, Height);
+}
+
 TVorn2dApp::TVorn2dApp(int argc, char** argv, std::string Caption, int Width, int Height,
                        int DefaultFrames)
     : FCaption(std::move(Caption)), FWidth(Width), FHeight(Height) {
@@ -74,7 +96,7 @@ TVorn2dApp::TVorn2dApp(int argc, char** argv, std::string Caption, int Width, in
 
 // The world goes before the engine panel it belongs to, which goes with the application.
 TVorn2dApp::~TVorn2dApp() {
-  if (FForm != nullptr) FForm->Engine->SetWorld(nullptr);
+  DetachWorld();
   FWorld.reset();
   FApplication.reset();
 }
@@ -97,6 +119,30 @@ TVornGameWorld& TVorn2dApp::World() {
   return *FWorld;
 }
 
+// SetWorld(nullptr) would build the map once more, after the display has gone.
+void TVorn2dApp::DetachWorld() {
+  if (FForm == nullptr) return;
+  TVorn2dEngine& engine = *FForm->Engine;
+  engine.FWorld = nullptr;
+  if (engine.Map() != nullptr) engine.Map()->World = nullptr;
+}
+
+void TVorn2dApp::Quit() {
+  if (FForm != nullptr) FForm->Close();
+}
+
+bool TVorn2dApp::SaveGame(const std::string& FileName, std::string& Error) {
+  TVornMap* map = Engine().Map();
+  if (map == nullptr) return World().SaveToFile(FileName, Error);
+  return map->SaveGameFile(FileName, Error);
+}
+
+bool TVorn2dApp::LoadGame(const std::string& FileName, std::string& Error) {
+  TVornMap* map = Engine().Map();
+  if (map == nullptr) return World().LoadFromFile(FileName, Error);
+  return map->LoadFromFile(FileName, Error);
+}
+
 void TVorn2dApp::AttachWorld(std::unique_ptr<TVornGameWorld> World) {
   Engine().SetWorld(World.get());
   FWorld = std::move(World);
@@ -108,7 +154,7 @@ void TVorn2dApp::Open() {
   FApplication->Initialize();
   FApplication->CreateForm(FForm);
   FForm->SetCaption(FCaption);
-  FForm->Layout(kFormLeft, kFormTop, FWidth, FHeight);
+  FForm->LayoutCentred(FWidth, FHeight);
   FForm->Show();
   FApplication->ProcessMessages();
   Engine().BkColour = Background;
@@ -117,11 +163,22 @@ void TVorn2dApp::Open() {
   AttachWorld(std::make_unique<TVornGameWorld>(GetTickCount(), &Engine(), 0, 0, FWidth, FHeight));
   // Frames are counted where the engine's idle hook runs them; a frame's error is still shown
   // by the application, and remembered for the exit status.
+  // A paused engine draws nothing, so the ticks that pass meanwhile are counted as well.
   TIdleEvent engineIdle = FApplication->OnIdle;
+  FLastCountedTick = FForm->Engine->FLastTick;
   FApplication->OnIdle = [this, engineIdle](TObject* Sender, bool& Done) {
     const uint32_t before = FForm->Engine->FLastTick;
+    const bool running = FForm->Engine->FRunning;
     const auto count = [&] {
-      if (FForm->Engine->FLastTick != before) ++FFrames;
+      const uint32_t last = FForm->Engine->FLastTick;
+      if (last != before) {
+        ++FFrames;
+        ++FTicks;
+        FLastCountedTick = last;
+      } else if (!running && GetTickCount() != FLastCountedTick) {
+        FLastCountedTick = GetTickCount();
+        ++FTicks;
+      }
     };
     try {
       engineIdle(Sender, Done);
@@ -144,7 +201,7 @@ void TVorn2dApp::Close() {
   FForm->Close();
   // What is left in the queue goes, the request to end included, so none is left for later.
   FApplication->ProcessMessages();
-  FForm->Engine->SetWorld(nullptr);
+  DetachWorld();
   FWorld.reset();
 }
 
@@ -153,6 +210,7 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
     Report(std::invalid_argument(FArgumentError));
     return 2;
   }
+  FFatalErrorsBefore = FatalErrorCount();
   try {
     Open();
     if (Setup) Setup(*this);
@@ -164,7 +222,7 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
   bool failed = false;
   while (!FApplication->Terminated()) {
     FApplication->HandleMessage();
-    if (FFrameLimit > 0 && FFrames >= FFrameLimit) {
+    if (FFrameLimit > 0 && FTicks >= FFrameLimit) {
       try {
         if (OnLastFrame) OnLastFrame(*this);
       } catch (const std::exception& e) {
@@ -175,5 +233,7 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
     }
   }
   Close();
-  return failed || FFrameFailed ? 1 : 0;
+  // The object stream's fatal errors end the program through the message loop.
+  const bool fatal = FatalErrorCount() != FFatalErrorsBefore;
+  return failed || FFrameFailed || fatal ? 1 : 0;
 }

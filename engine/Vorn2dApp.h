@@ -4,6 +4,7 @@
 // classes underneath are used as they are; this only calls them in the order they need.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ class TVorn2dForm : public TForm {
   explicit TVorn2dForm(TComponent* AOwner);
   // Client area and panel of Width x Height, the form placed at (Left, Top) of the screen.
   void Layout(int Left, int Top, int Width, int Height);
+  // The same, the form centred on the screen's work area (kept inside it where it fits).
+  void LayoutCentred(int Width, int Height);
 
   TVorn2dEngine* Engine;
 };
@@ -36,10 +39,12 @@ class TVorn2dApp {
 
   // Opens the window, starts the engine, attaches a plain world of the panel's size, then calls
   // Setup (load sprites, add objects and texts, or MakeWorld a world of your own class) and
-  // runs frames until the window closes or the frame limit is reached; OnLastFrame runs after
-  // the last frame of a limited run, while the frame is still shown. Returns the exit status:
-  // 0; 1 when the set-up failed or an error was raised in a frame (each error is shown in the
-  // error box and written to standard error, and the frames go on); 2 for a bad --frames.
+  // runs frames until the window closes, Quit is called or the frame limit is reached (in frame
+  // ticks, paused ones too); OnLastFrame runs after the last frame of a limited run, while the
+  // frame is still shown. Returns the exit status: 0; 1 when the set-up failed, an error was
+  // raised in a frame (each error is shown in the error box and written to standard error, and
+  // the frames go on) or a fatal error of the object stream ended the program; 2 for a bad
+  // --frames.
   int Run(const std::function<void(TVorn2dApp&)>& Setup = {});
 
   TVorn2dEngine& Engine();
@@ -61,6 +66,20 @@ class TVorn2dApp {
   int FrameLimit() const { return FFrameLimit; }
   // The engine's frames so far; the first frame is frame 1.
   int Frames() const { return FFrames; }
+  // Frame ticks so far: ticks at which a frame was drawn, and those that passed while the engine
+  // was paused or stopped. The frame limit counts these, so a run that pauses still ends.
+  int Ticks() const { return FTicks; }
+
+  // Ends the game: closes the window as its close box would, from anywhere (a world's
+  // UpdateFrame, a button's handler, the set-up). A frame under way ends safely, unpresented;
+  // Run then returns 0 unless something failed.
+  void Quit();
+
+  // A game's save and load: the map file (with its world and tiles) when the engine has a map,
+  // else the world alone. False, with "<file>: <reason>" in Error, when the file cannot be
+  // written or read, or is damaged; a failed load leaves the game in play as it was.
+  bool SaveGame(const std::string& FileName, std::string& Error);
+  bool LoadGame(const std::string& FileName, std::string& Error);
 
   // The engine's BkColour (a TColor, 0x00BBGGRR), which the start takes: set it before Run.
   TColor Background = clBlack;
@@ -68,6 +87,8 @@ class TVorn2dApp {
 
  private:
   void AttachWorld(std::unique_ptr<TVornGameWorld> World);
+  // Takes the world off the engine without building the map again (the display may be gone).
+  void DetachWorld();
   void Open();
   void Report(const std::exception& Error);
   void Close();
@@ -78,6 +99,9 @@ class TVorn2dApp {
   int FFrameLimit;
   std::string FArgumentError;
   int FFrames = 0;
+  int FTicks = 0;
+  uint32_t FLastCountedTick = 0;
+  int FFatalErrorsBefore = 0;
   bool FFrameFailed = false;
   std::unique_ptr<TApplication> FApplication;
   TVorn2dForm* FForm = nullptr;

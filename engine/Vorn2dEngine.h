@@ -116,8 +116,18 @@ class TVorn2dEngine : public TPanel {
   // Start went through to its end: overlay controls placed on the panel later get their
   // surfaces before the next frame draws them.
   bool FStartDone = false;
+  // A frame is being drawn: a release asked for meanwhile (the form closed from the world's
+  // update, say) waits until the frame has ended, so nothing in it draws on a freed display.
+  bool FInFrame = false;
+  bool FReleasePending = false;
 
  private:
+  // DrawFrame's steps on a display that stays for the whole frame.
+  HRESULT DrawFrameOnDisplay();
+  // Ends the frame; true when a release asked for during it has now been done.
+  bool EndFrame();
+  // At resume: the presses buffered during the pause are dropped.
+  void DropInputTakenWhilePaused();
   // Before each world update: the keyboard's buffered presses into FKeysPressed.
   void TakeKeyPresses();
   // Before each world update: surfaces for overlay controls placed after Start.
