@@ -99,6 +99,11 @@ void TVorn2dEngine::SetMap(TVornMap* Value) {
   if (Value != nullptr) Value->Engine = this;
 }
 
+TVornFrameDrawing& TVorn2dEngine::FrameDrawing() {
+  if (!FFrameDrawing) FFrameDrawing = std::make_unique<TVornFrameDrawing>(this);
+  return *FFrameDrawing;
+}
+
 void TVorn2dEngine::ReleaseDisplay() {
   if (FInFrame) {
     FReleasePending = true;
@@ -150,6 +155,7 @@ HRESULT TVorn2dEngine::RestoreSurfaces() {
   // Restored surfaces come back without their pixels: rotated pictures kept for later turns
   // would show black, so they are rendered again when next needed.
   ForgetRotatedPictures();
+  if (FFrameDrawing) FFrameDrawing->ForgetTexts();
   return directDraw->RestoreAllSurfaces();
 }
 
@@ -201,13 +207,18 @@ HRESULT TVorn2dEngine::DrawFrameOnDisplay() {
     }
   }
   TakeKeyPresses();
+  TakeMousePresses();
   BuildLateControls();
   if (FWorld != nullptr) {
     // Whatever the program changed in the objects since the last frame is seen afresh.
     FWorld->ObjectsChanged();
-    if (!FWorld->UpdateFrame(FLastTick)) return S_OK;
+    if (!FWorld->UpdateFrame(FLastTick)) {
+      if (FFrameDrawing) FFrameDrawing->Forget();
+      return S_OK;
+    }
   }
   if (FReleasePending) return S_OK;
+  if (FFrameDrawing) FFrameDrawing->DrawQueued();
   const HRESULT hr = FDisplay->ShowBackBuffer();
   if (hr != S_OK) return hr;
   ++FFrameCount;

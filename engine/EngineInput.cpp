@@ -46,6 +46,11 @@ HRESULT TVorn2dEngine::ReadKeyboard() {
 }
 
 void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  TrackMouse(X, Y);
+  if (FMouseOverPanel) {
+    FMouseHeld.set(Button == mbRight ? 1 : Button == mbMiddle ? 2 : 0);
+    FMousePressPending.set(Button == mbRight ? 1 : Button == mbMiddle ? 2 : 0);
+  }
   FLeftDown = FRightDown = FMiddleDown = false;
   const bool captured = FForm != nullptr && GetCapture() == FForm->Handle();
   const bool inside =
@@ -78,15 +83,21 @@ void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X,
         button->FPressed = false;
       }
     } else if (auto* edit = dynamic_cast<TVornEdit*>(control)) {
-      if (edit->IsVisible &&
-          PointInRect(FMouseX - edit->Left(), FMouseY - edit->Top(), edit->FBounds)) {
+      // An edit box that takes typed text is hit over its whole rectangle, also when empty.
+      const TRect hit = edit->TypedInput ? Rect(0, 0, edit->Width() - 1, edit->Height() - 1)
+                                         : edit->FBounds;
+      if (edit->IsVisible && PointInRect(FMouseX - edit->Left(), FMouseY - edit->Top(), hit)) {
         FFocusedEdit = edit;
       }
     }
   }
 }
 
-void TVorn2dEngine::MouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+void TVorn2dEngine::MouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  TrackMouse(X, Y);
+  const size_t bit = Button == mbRight ? 1 : Button == mbMiddle ? 2 : 0;
+  if (FMouseHeld.test(bit)) FMouseReleasePending.set(bit);
+  FMouseHeld.reset(bit);
   if (Button != mbLeft) return;
   FLeftDown = false;
   for (int i = 0; i < ControlCount(); ++i) {

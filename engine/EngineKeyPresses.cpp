@@ -20,6 +20,7 @@ bool TVorn2dEngine::KeyPressedSinceLastFrame(int Key) const {
 // game's key states behave as they always did.
 void TVorn2dEngine::TakeKeyPresses() {
   FKeysPressed.reset();
+  FKeyPressQueue.clear();
   if (!FKeyboard) return;
   DIDEVICEOBJECTDATA records[kBufferedEvents];
   for (;;) {
@@ -27,7 +28,12 @@ void TVorn2dEngine::TakeKeyPresses() {
     const HRESULT hr = FKeyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0);
     if (FAILED(hr)) return;
     for (DWORD i = 0; i < count; ++i) {
-      if ((records[i].dwData & 0x80) != 0) FKeysPressed.set(records[i].dwOfs & 0xFF);
+      const uint8_t key = static_cast<uint8_t>(records[i].dwOfs & 0xFF);
+      const bool down = (records[i].dwData & 0x80) != 0;
+      if (key == DIK_LSHIFT || key == DIK_RSHIFT) FShiftHeld = down;
+      if (!down) continue;
+      FKeysPressed.set(key);
+      FKeyPressQueue.push_back({key, FShiftHeld});
     }
     if (hr == DI_BUFFEROVERFLOW) {
       // Events were lost: a key that is down now went down at some time since the last frame.
@@ -44,6 +50,9 @@ void TVorn2dEngine::TakeKeyPresses() {
 
 void TVorn2dEngine::DropInputTakenWhilePaused() {
   FKeysPressed.reset();
+  FKeyPressQueue.clear();
+  FMousePressPending.reset();
+  FMouseReleasePending.reset();
   if (!FKeyboard) return;
   DIDEVICEOBJECTDATA records[kBufferedEvents];
   for (;;) {

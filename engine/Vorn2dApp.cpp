@@ -72,6 +72,9 @@ TVorn2dForm::TVorn2dForm(TComponent* AOwner) : TForm(AOwner) {
   OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
     Engine->MouseUp(Sender, Button, Shift, X, Y);
   };
+  OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+    Engine->MouseMove(Sender, Shift, X, Y);
+  };
   OnClose = [this](TObject*, TCloseAction&) { Engine->ReleaseDisplay(); };
 }
 

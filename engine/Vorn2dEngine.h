@@ -14,6 +14,7 @@
 #include "display/VornDisplay.h"
 #include "engine/EngineClasses.h"
 #include "engine/Fonts.h"
+#include "engine/FrameDrawing.h"
 #include "platform/dinput/DInput.h"
 #include "platform/forms/Forms.h"
 
@@ -61,6 +62,35 @@ class TVorn2dEngine : public TPanel {
   // briefly: read from the keyboard's buffered data before each world update. False while an
   // edit box has the focus, as for FKeys.
   bool KeyPressedSinceLastFrame(int Key) const;
+  // --- The mouse at any time (beside the Part's press handling) ---
+  // Where the mouse is over the panel, in panel coordinates, as of the last move, press or
+  // release the form passed on; (0, 0) until the first.
+  int MouseX() const { return FMousePosX; }
+  int MouseY() const { return FMousePosY; }
+  // True when the mouse is over the panel.
+  bool MouseOverPanel() const { return FMouseOverPanel; }
+  bool MouseButtonDown(TMouseButton Button) const;
+  // True when Button went down (or came up) over the panel since the previous frame's world
+  // update, however briefly.
+  bool MousePressedSinceLastFrame(TMouseButton Button) const;
+  bool MouseReleasedSinceLastFrame(TMouseButton Button) const;
+  // The form passes its mouse moves here (TVorn2dForm does).
+  void MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+
+  // --- Typed text (beside the Part's edit box, which samples the key states) ---
+  // The characters typed since the previous frame's world update, in order, in the Latin layout
+  // or (Russian) the Russian one, as Windows-1251 bytes: every press counts, however short.
+  std::string TypedText(bool Russian = false) const;
+  // Every key press since the previous frame's world update, in order: its DIK code and whether
+  // Shift was held. Empty while nothing was pressed.
+  struct TKeyPress {
+    uint8_t Key = 0;
+    bool Shift = false;
+  };
+  const std::vector<TKeyPress>& KeyPressesSinceLastFrame() const { return FKeyPressQueue; }
+  // The character a key press types in a layout (0 for none): the edit box's layout tables.
+  static uint8_t CharOfKey(uint8_t Key, bool Shift, bool Russian);
+
   // The form passes its presses here; the panel's own control handlers stay visible beside them.
   using TPanel::MouseDown;
   using TPanel::MouseUp;
@@ -73,6 +103,10 @@ class TVorn2dEngine : public TPanel {
   // Renders glyphs 32..255 of Font into a new colour-keyed strip and records their places.
   void BuildFontStrip(TFont* Font, std::unique_ptr<TSurface>& Surface, TFontPos& Widths,
                       TFontPos& Positions, int32_t& Height);
+
+  // --- Text and shapes of one frame ---
+  // Drawn over the world and its controls just before the frame is presented, then forgotten.
+  TVornFrameDrawing& FrameDrawing();
 
   // --- Pictures of the running engine ---
   // Writes the frame last presented, at the panel's size, as a PNG file; on any host.
@@ -113,12 +147,21 @@ class TVorn2dEngine : public TPanel {
   TFontPos FFontHeights;
   // Keys that went down since the previous world update, by DIK code.
   std::bitset<256> FKeysPressed;
+  std::vector<TKeyPress> FKeyPressQueue;
+  bool FShiftHeld = false;  // as the buffered presses and releases left it
+  // The mouse at any time: position, buttons held, and the presses and releases taken into
+  // this frame (by button: left, right, middle) and those pending for the next.
+  int FMousePosX = 0, FMousePosY = 0;
+  bool FMouseOverPanel = false;
+  std::bitset<3> FMouseHeld, FMousePressed, FMouseReleased, FMousePressPending,
+      FMouseReleasePending;
   // Start went through to its end: overlay controls placed on the panel later get their
   // surfaces before the next frame draws them.
   bool FStartDone = false;
   // A frame is being drawn: a release asked for meanwhile (the form closed from the world's
   // update, say) waits until the frame has ended, so nothing in it draws on a freed display.
   bool FInFrame = false;
+  std::unique_ptr<TVornFrameDrawing> FFrameDrawing;
   bool FReleasePending = false;
 
  private:
@@ -126,6 +169,10 @@ class TVorn2dEngine : public TPanel {
   HRESULT DrawFrameOnDisplay();
   // Ends the frame; true when a release asked for during it has now been done.
   bool EndFrame();
+  // The mouse's place in panel coordinates, from the form's client coordinates.
+  void TrackMouse(int X, int Y);
+  // Before each world update: the mouse's pending presses and releases become this frame's.
+  void TakeMousePresses();
   // At resume: the presses buffered during the pause are dropped.
   void DropInputTakenWhilePaused();
   // Before each world update: the keyboard's buffered presses into FKeysPressed.
