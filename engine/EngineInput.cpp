@@ -23,16 +23,20 @@ HRESULT TVorn2dEngine::InitKeyboard() {
   property.diph.dwHeaderSize = sizeof(DIPROPHEADER);
   property.diph.dwObj = 0;
   property.diph.dwHow = DIPH_DEVICE;
-  property.dwData = 16;  // never read: the engine takes the immediate state only
+  // Room for a fast typist's presses and releases within one frame: the frame's presses
+  // (KeyPressedSinceLastFrame, typed text) come from here; the key states the game reads do not.
+  property.dwData = 128;
   hr = FKeyboard->SetProperty(DIPROP_BUFFERSIZE, &property.diph);
   if (hr != DI_OK) return hr;
   return FKeyboard->Acquire();
 }
 
 HRESULT TVorn2dEngine::ReadKeyboard() {
-  if (!FKeyboard) return S_OK;
+  if (!FKeyboard && !FReplaying) return S_OK;
   uint8_t state[256] = {};
-  if (FAILED(FKeyboard->GetDeviceState(sizeof state, state))) {
+  if (FReplaying) {
+    for (size_t code = 0; code < 256; ++code) state[code] = FReplayKeys.test(code) ? 0x80 : 0;
+  } else if (FAILED(FKeyboard->GetDeviceState(sizeof state, state))) {
     // Lost or not acquired: take the device back; this frame reads every key as up.
     HRESULT hr = FKeyboard->Acquire();
     while (hr == DIERR_INPUTLOST) hr = FKeyboard->Acquire();

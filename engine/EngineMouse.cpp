@@ -17,8 +17,10 @@ size_t ButtonBit(TMouseButton Button) {
 
 }  // namespace
 
+// A windowed display shows its frame one pixel left of the panel, so the pixel under the mouse
+// is one to the right of the panel coordinate the press handling computes.
 void TVorn2dEngine::TrackMouse(int X, int Y) {
-  FMousePosX = Windowed ? X - Left() : X;
+  FMousePosX = Windowed ? X - Left() + 1 : X;
   FMousePosY = Windowed ? Y - Top() : Y;
   FMouseOverPanel = FMousePosX >= 0 && FMousePosY >= 0 && FMousePosX < Width() &&
                     FMousePosY < Height();

@@ -276,6 +276,7 @@ uint8_t TVorn2dEngine::CharOfKey(uint8_t Key, bool Shift, bool Russian) {
 
 std::string TVorn2dEngine::TypedText(bool Russian) const {
   std::string typed;
+  if (FFocusedEdit != nullptr) return typed;  // the edit box's, as the keys are
   for (const TKeyPress& press : FKeyPressQueue) {
     const uint8_t c = CharOfKey(press.Key, press.Shift, Russian);
     if (c != 0) typed.push_back(static_cast<char>(c));

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <stdexcept>
 
 #include "base/BasaltBase.h"
 #include "engine/Map.h"
+#include "engine/Random.h"
 #include "platform/win/Cp1251.h"
 #include "platform/win/WinApi.h"
 
@@ -56,6 +58,19 @@ int FramesArgument(int argc, char** argv, int Default, std::string& Error) {
   return Default;
 }
 
+// The value of "--Name FILE" or "--Name=FILE"; empty when not given.
+std::string FileArgument(int argc, char** argv, const std::string& Name, std::string& Error) {
+  const std::string option = "--" + Name;
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(option + "=", 0) == 0) return arg.substr(option.size() + 1);
+    if (arg != option) continue;
+    if (i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '\0') return argv[i + 1];
+    Error = option + " needs a file name";
+  }
+  return {};
+}
+
 }  // namespace
 
 TVorn2dForm::TVorn2dForm(TComponent* AOwner) : TForm(AOwner) {
@@ -95,6 +110,11 @@ TVorn2dApp::TVorn2dApp(int argc, char** argv, std::string Caption, int Width, in
                        int DefaultFrames)
     : FCaption(std::move(Caption)), FWidth(Width), FHeight(Height) {
   FFrameLimit = FramesArgument(argc, argv, DefaultFrames, FArgumentError);
+  FRecordFile = FileArgument(argc, argv, "record", FArgumentError);
+  FReplayFile = FileArgument(argc, argv, "replay", FArgumentError);
+  if (!FRecordFile.empty() && !FReplayFile.empty()) {
+    FArgumentError = "--record and --replay exclude each other";
+  }
 }
 
 // The world goes before the engine panel it belongs to, which goes with the application.
@@ -169,7 +189,15 @@ void TVorn2dApp::Open() {
   // A paused engine draws nothing, so the ticks that pass meanwhile are counted as well.
   TIdleEvent engineIdle = FApplication->OnIdle;
   FLastCountedTick = FForm->Engine->FLastTick;
+  FStartTick = FForm->Engine->FLastTick;
+  if (!FRecordFile.empty() || !FReplayFile.empty()) RecordMouse();
   FApplication->OnIdle = [this, engineIdle](TObject* Sender, bool& Done) {
+    // A replay draws its frames at the ticks the recording drew them, after the mouse events
+    // that came before each; between them the engine waits.
+    if (!FReplayFile.empty() && !ReplayDue()) {
+      Done = false;
+      return;
+    }
     const uint32_t before = FForm->Engine->FLastTick;
     const bool running = FForm->Engine->FRunning;
     const auto count = [&] {
@@ -187,11 +215,77 @@ void TVorn2dApp::Open() {
       engineIdle(Sender, Done);
     } catch (...) {
       count();
+      RecordFrame(before);
       FFrameFailed = true;
       throw;
     }
     count();
+    RecordFrame(before);
   };
+}
+
+void TVorn2dApp::RecordMouse() {
+  const auto wrap = [this](char Kind, TMouseButton Button, int X, int Y) {
+    if (FRecordFile.empty()) return;
+    const int button = Button == mbRight ? 2 : Button == mbMiddle ? 3 : 1;
+    FPendingMouse.push_back({Kind, button, X, Y, GetTickCount() - FStartTick});
+  };
+  auto down = FForm->OnMouseDown;
+  FForm->OnMouseDown = [wrap, down](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+    wrap('d', B, X, Y);
+    if (down) down(S, B, Sh, X, Y);
+  };
+  auto up = FForm->OnMouseUp;
+  FForm->OnMouseUp = [wrap, up](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+    wrap('u', B, X, Y);
+    if (up) up(S, B, Sh, X, Y);
+  };
+  auto move = FForm->OnMouseMove;
+  FForm->OnMouseMove = [wrap, move](TObject* S, TShiftState Sh, int X, int Y) {
+    wrap('v', mbLeft, X, Y);
+    if (move) move(S, Sh, X, Y);
+  };
+}
+
+void TVorn2dApp::RecordFrame(uint32_t TickBefore) {
+  TVorn2dEngine& engine = *FForm->Engine;
+  if (FRecordFile.empty() || engine.FLastTick == TickBefore) return;
+  TVornInputFrame frame;
+  frame.Tick = engine.FLastTick - FStartTick;
+  frame.Mouse = std::move(FPendingMouse);
+  FPendingMouse.clear();
+  frame.Keys = engine.TakeFrameKeyTransitions();
+  FRecord.Frames.push_back(std::move(frame));
+}
+
+bool TVorn2dApp::ReplayDue() {
+  TVorn2dEngine& engine = *FForm->Engine;
+  const uint32_t now = GetTickCount() - FStartTick;
+  if (FReplayFrame >= FReplay.Frames.size()) {
+    FReplayDone = true;
+    return false;
+  }
+  // The next frame's mouse events as they fall due (a click while paused resumes the game
+  // before the frame after it).
+  const TVornInputFrame& frame = FReplay.Frames[FReplayFrame];
+  while (FReplayMouse < frame.Mouse.size() && frame.Mouse[FReplayMouse].Tick <= now) {
+    const TVornMouseRecord& m = frame.Mouse[FReplayMouse++];
+    const TMouseButton button = m.Button == 2 ? mbRight : m.Button == 3 ? mbMiddle : mbLeft;
+    if (m.Kind == 'd') {
+      SetCapture(FForm->Handle());  // the form holds the mouse while a button is down on it
+      if (FForm->OnMouseDown) FForm->OnMouseDown(FForm, button, 0, m.X, m.Y);
+    } else if (m.Kind == 'u') {
+      if (FForm->OnMouseUp) FForm->OnMouseUp(FForm, button, 0, m.X, m.Y);
+      ReleaseCapture();
+    } else if (FForm->OnMouseMove) {
+      FForm->OnMouseMove(FForm, 0, m.X, m.Y);
+    }
+  }
+  if (now < frame.Tick) return false;
+  engine.ReplayKeyTransitions(frame.Keys);
+  ++FReplayFrame;
+  FReplayMouse = 0;
+  return true;
 }
 
 void TVorn2dApp::Report(const std::exception& Error) {
@@ -215,6 +309,17 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
   }
   FFatalErrorsBefore = FatalErrorCount();
   try {
+    // A recorded run starts its random numbers from a seed it writes down; a replay from that.
+    if (!FReplayFile.empty()) {
+      FReplay = TVornInputLog::Load(FReplayFile);
+      FRecord.Seed = FReplay.Seed;
+    } else if (!FRecordFile.empty()) {
+      FRecord.Seed = static_cast<uint32_t>(std::time(nullptr)) ^ 0x9E3779B9u;
+    }
+    if (!FRecordFile.empty() || !FReplayFile.empty()) {
+      SetRandomizeSeed(FRecord.Seed);
+      RandSeed(FRecord.Seed);
+    }
     Open();
     if (Setup) Setup(*this);
   } catch (const std::exception& e) {
@@ -225,7 +330,7 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
   bool failed = false;
   while (!FApplication->Terminated()) {
     FApplication->HandleMessage();
-    if (FFrameLimit > 0 && FTicks >= FFrameLimit) {
+    if ((FFrameLimit > 0 && FTicks >= FFrameLimit) || FReplayDone) {
       try {
         if (OnLastFrame) OnLastFrame(*this);
       } catch (const std::exception& e) {
@@ -236,6 +341,14 @@ int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {
     }
   }
   Close();
+  if (!FRecordFile.empty()) {
+    try {
+      FRecord.Save(FRecordFile);
+    } catch (const std::exception& e) {
+      Report(e);
+      failed = true;
+    }
+  }
   // The object stream's fatal errors end the program through the message loop.
   const bool fatal = FatalErrorCount() != FFatalErrorsBefore;
   return failed || FFrameFailed || fatal ? 1 : 0;

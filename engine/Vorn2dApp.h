@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/InputLog.h"
 #include "engine/Vorn2dEngine.h"
 
 // A form whose whole client area (Width x Height) shows an engine panel's frames: windowed,
@@ -28,8 +29,11 @@ class TVorn2dForm : public TForm {
 
 class TVorn2dApp {
  public:
-  // Keeps the caption and size and reads "--frames N" (or "--frames=N") from the arguments;
-  // other arguments are left to the program. Nothing is opened yet. DefaultFrames: the frame
+  // Keeps the caption and size and reads "--frames N" (or "--frames=N"), "--record FILE" and
+  // "--replay FILE" from the arguments; other arguments are left to the program. --record
+  // writes every frame's keys and mouse events (and the random seed) to FILE when the run
+  // ends; --replay plays them back, frame by frame at the recorded ticks, and ends after the
+  // last recorded frame (run it on the headless host: KORVANE_HOST=headless). Nothing is opened yet. DefaultFrames: the frame
   // limit without --frames (0: none, run until the window closes).
   TVorn2dApp(int argc, char** argv, std::string Caption, int Width, int Height,
              int DefaultFrames = 0);
@@ -81,6 +85,20 @@ class TVorn2dApp {
   bool SaveGame(const std::string& FileName, std::string& Error);
   bool LoadGame(const std::string& FileName, std::string& Error);
 
+  // --- Short forms, for inside Run ---
+  // The frame's text and shapes (TVornFrameDrawing).
+  TVornFrameDrawing& Draw() { return Engine().FrameDrawing(); }
+  // A key (DIK code) is down (as the world's last Engine->ReadKeyboard() read it) / went down
+  // since the last frame.
+  bool KeyDown(int Key) { return Key >= 0 && Key < 256 && Engine().FKeys[static_cast<size_t>(Key)]; }
+  bool KeyPressed(int Key) { return Engine().KeyPressedSinceLastFrame(Key); }
+  int MouseX() { return Engine().MouseX(); }
+  int MouseY() { return Engine().MouseY(); }
+  bool MousePressed(TMouseButton Button = mbLeft) {
+    return Engine().MousePressedSinceLastFrame(Button);
+  }
+  TVornGameObject& AddObj(const TVornObjectOptions& Options) { return World().AddObj(Options); }
+
   // The engine's BkColour (a TColor, 0x00BBGGRR), which the start takes: set it before Run.
   TColor Background = clBlack;
   std::function<void(TVorn2dApp&)> OnLastFrame;
@@ -91,6 +109,12 @@ class TVorn2dApp {
   void DetachWorld();
   void Open();
   void Report(const std::exception& Error);
+  // Recorded input: the form's mouse handlers also note what they are given; after each frame
+  // the frame's input goes to the record; a replay says when its next frame is due, having
+  // handed over the mouse events due by then.
+  void RecordMouse();
+  void RecordFrame(uint32_t TickBefore);
+  bool ReplayDue();
   void Close();
 
   std::string FCaption;
@@ -98,6 +122,12 @@ class TVorn2dApp {
   int FHeight;
   int FFrameLimit;
   std::string FArgumentError;
+  std::string FRecordFile, FReplayFile;
+  TVornInputLog FRecord, FReplay;
+  std::vector<TVornMouseRecord> FPendingMouse;
+  size_t FReplayFrame = 0, FReplayMouse = 0;
+  bool FReplayDone = false;
+  uint32_t FStartTick = 0;
   int FFrames = 0;
   int FTicks = 0;
   uint32_t FLastCountedTick = 0;

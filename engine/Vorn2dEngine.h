@@ -80,6 +80,7 @@ class TVorn2dEngine : public TPanel {
   // --- Typed text (beside the Part's edit box, which samples the key states) ---
   // The characters typed since the previous frame's world update, in order, in the Latin layout
   // or (Russian) the Russian one, as Windows-1251 bytes: every press counts, however short.
+  // Empty while an edit box has the focus: the typing is the edit box's.
   std::string TypedText(bool Russian = false) const;
   // Every key press since the previous frame's world update, in order: its DIK code and whether
   // Shift was held. Empty while nothing was pressed.
@@ -88,6 +89,21 @@ class TVorn2dEngine : public TPanel {
     bool Shift = false;
   };
   const std::vector<TKeyPress>& KeyPressesSinceLastFrame() const { return FKeyPressQueue; }
+  // --- Recorded input ---
+  // A key going down or up, by DIK code.
+  struct TKeyTransition {
+    uint8_t Key = 0;
+    bool Down = false;
+  };
+  // The transitions the last frame took from the keyboard's buffer, in order; a recorder reads
+  // them once after each frame (they are cleared on reading).
+  std::vector<TKeyTransition> TakeFrameKeyTransitions();
+  // Replaying: from now on the keyboard is the recording. Transitions given here are what the
+  // next frame takes in place of the keyboard's buffer, and the key states ReadKeyboard reads
+  // follow them.
+  void ReplayKeyTransitions(const std::vector<TKeyTransition>& Transitions);
+  bool Replaying() const { return FReplaying; }
+
   // The character a key press types in a layout (0 for none): the edit box's layout tables.
   static uint8_t CharOfKey(uint8_t Key, bool Shift, bool Russian);
 
@@ -149,6 +165,10 @@ class TVorn2dEngine : public TPanel {
   std::bitset<256> FKeysPressed;
   std::vector<TKeyPress> FKeyPressQueue;
   bool FShiftHeld = false;  // as the buffered presses and releases left it
+  std::vector<TKeyTransition> FFrameTransitions;
+  bool FReplaying = false;
+  std::vector<TKeyTransition> FReplayPending;
+  std::bitset<256> FReplayKeys;
   // The mouse at any time: position, buttons held, and the presses and releases taken into
   // this frame (by button: left, right, middle) and those pending for the next.
   int FMousePosX = 0, FMousePosY = 0;
@@ -175,6 +195,8 @@ class TVorn2dEngine : public TPanel {
   void TakeMousePresses();
   // At resume: the presses buffered during the pause are dropped.
   void DropInputTakenWhilePaused();
+  // One transition taken into the frame: presses, the typed-key queue, Shift, the record.
+  void TakeTransition(uint8_t Key, bool Down);
   // Before each world update: the keyboard's buffered presses into FKeysPressed.
   void TakeKeyPresses();
   // Before each world update: surfaces for overlay controls placed after Start.
