@@ -112,9 +112,7 @@ TVorn2dApp::TVorn2dApp(int argc, char** argv, std::string Caption, int Width, in
   FFrameLimit = FramesArgument(argc, argv, DefaultFrames, FArgumentError);
   FRecordFile = FileArgument(argc, argv, "record", FArgumentError);
   FReplayFile = FileArgument(argc, argv, "replay", FArgumentError);
-  if (!FRecordFile.empty() && !FReplayFile.empty()) {
-    FArgumentError = "--record and --replay exclude each other";
-  }
+  // Both at once: the replay is recorded again, as it plays.
 }
 
 // The world goes before the engine panel it belongs to, which goes with the application.
