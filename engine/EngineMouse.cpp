@@ -1,5 +1,5 @@
 // The mouse at any time: its place over the panel in every frame, and each button's presses and
-// releases since the last frame, beside the Part's press handling (which keeps its own fields).
+// releases since the last frame, beside the press handling of overlay controls (which keeps its own fields).
 #include "engine/Vorn2dEngine.h"
 
 namespace {

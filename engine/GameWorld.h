@@ -72,7 +72,7 @@ class TVornGameWorld : public TBasaltObject {
   // DeleteObj of the object, in whichever layer it is; nothing for one not in the world.
   void DeleteObj(const TVornGameObject* Object);
   // The objects this world adds move exactly (TVornGameObject::ExactMotion) unless their
-  // options say otherwise; the Part's objects, AddObj's positional form, stay as they were.
+  // options say otherwise; objects added by AddObj's positional form move as they always did.
   bool ExactMotion = false;
   void AddText(const std::string& Text, TColor Color, int32_t X, int32_t Y);
   void ShiftTimes(uint32_t Delta);

@@ -62,7 +62,7 @@ class TVorn2dEngine : public TPanel {
   // briefly: read from the keyboard's buffered data before each world update. False while an
   // edit box has the focus, as for FKeys.
   bool KeyPressedSinceLastFrame(int Key) const;
-  // --- The mouse at any time (beside the Part's press handling) ---
+  // --- The mouse at any time (beside the press handling of overlay controls) ---
   // Where the mouse is over the panel, in panel coordinates, as of the last move, press or
   // release the form passed on; (0, 0) until the first.
   int MouseX() const { return FMousePosX; }
@@ -77,7 +77,7 @@ class TVorn2dEngine : public TPanel {
   // The form passes its mouse moves here (TVorn2dForm does).
   void MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 
-  // --- Typed text (beside the Part's edit box, which samples the key states) ---
+  // --- Typed text (beside the edit box's sampling of the key states) ---
   // The characters typed since the previous frame's world update, in order, in the Latin layout
   // or (Russian) the Russian one, as Windows-1251 bytes: every press counts, however short.
   // Empty while an edit box has the focus: the typing is the edit box's.

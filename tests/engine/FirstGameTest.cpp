@@ -207,7 +207,7 @@ TEST_F(FirstGameTest, AProgramEndedByAFatalStreamErrorReturnsNonZero) {
     a.MakeWorld<TStepWorld>([](TStepWorld& w) {
       if (w.Frames != 2) return;
       std::ofstream("short.bin", std::ios::binary) << "\x02\x00";
-      // The object stream's own path, as the Part's callers take it: the box, then the end.
+      // The object stream's own path, as Korvane's own callers take it: the box, then the end.
       OpenStreamForReading("short.bin");
       TVornGameWorld read(w.Engine, TVornGameWorld::kTypeId, TVornGameObject::kTypeId,
                           &TVornGameObject::CreateFromStream);

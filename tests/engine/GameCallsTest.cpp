@@ -1,4 +1,4 @@
-// The calls a game of one's own reaches for, beside the Parts' classes: text and shapes of one
+// The calls a game of one's own reaches for, beside the engine's own classes: text and shapes of one
 // frame, the mouse at any time, typed text, exact motion, hidden objects and handles, AddObj by
 // name, PNG strips and recorded input. Each runs in the ready-made program on the headless host.
 #include <gtest/gtest.h>
@@ -214,7 +214,7 @@ TEST_F(GameCallsTest, ExactMotionKeepsFractionsWhereThePartsMotionStalls) {
   // 64 frames of 1000/64 ms after the first: one second.
   EXPECT_EQ(exactX, 30);
   EXPECT_EQ(exactY, 95);
-  EXPECT_EQ(partX, 10) << "the Part's rounding keeps a speed-1 object where it is";
+  EXPECT_EQ(partX, 10) << "the world's own rounding keeps a speed-1 object where it is";
 }
 
 TEST_F(GameCallsTest, HandlesOutliveIndexShiftsAndHiddenObjectsAreNotDrawn) {
