@@ -56,7 +56,7 @@ class TVornMap : public TComponent {
 
   // --- Published properties ---
   int32_t SizeX = 0;  // columns
-  int32_t SizeY = 0;  // rows
+  int32_t SizeY = 0;  // rows; the last one is not drawn, so a map shows SizeY - 1 of them
 
   TVorn2dEngine* Engine = nullptr;
   TVornGameWorld* World = nullptr;

@@ -143,7 +143,8 @@ TEST_F(GameCallsTest, TheMouseIsKnownInEveryFrameWithItsPressesAndReleases) {
 }
 
 TEST_F(GameCallsTest, TypedTextKeepsEveryPressAndAnEditBoxTakesItAll) {
-  std::string typed;
+  std::string typed, editText;
+  int32_t caret = -1;
   TVornEdit* edit = nullptr;
   TFont font;
   font.Name = "Arial";
@@ -180,6 +181,8 @@ TEST_F(GameCallsTest, TypedTextKeepsEveryPressAndAnEditBoxTakesItAll) {
       if (w.Frames == 5) host().PressKey(host::kKeyReturn);
       if (w.Frames == 8) {
         w_focus_ = w.Engine->FFocusedEdit;
+        editText = edit->Text;  // the edit box goes with the form when Run ends
+        caret = edit->FCaretPos;
         for (int k : {host::kKeyA, host::kKeyB, host::kKeySpace, host::kKeyC}) {
           host().PressKey(k);
           host().ReleaseKey(k);
@@ -189,8 +192,8 @@ TEST_F(GameCallsTest, TypedTextKeepsEveryPressAndAnEditBoxTakesItAll) {
   });
   ASSERT_EQ(status, 0) << err_;
   EXPECT_EQ(typed, "ab c") << "the game's own characters once the edit box let go, none lost";
-  EXPECT_EQ(edit->Text, "Quickly") << "the edit box took the Backspace too";
-  EXPECT_EQ(edit->FCaretPos, 7);
+  EXPECT_EQ(editText, "Quickly") << "the edit box took the Backspace too";
+  EXPECT_EQ(caret, 7);
   EXPECT_EQ(w_focus_, nullptr);
 }
 
