@@ -293,7 +293,26 @@ std::string TypeName(int32_t Number) {
   return "UnknownType";
 }
 
+namespace {
+TStreamErrorTrap* gInnermostTrap = nullptr;
+int gFatalErrors = 0;
+}  // namespace
+
+TStreamErrorTrap::TStreamErrorTrap() : FOuter(gInnermostTrap) { gInnermostTrap = this; }
+TStreamErrorTrap::~TStreamErrorTrap() { gInnermostTrap = FOuter; }
+
+void TStreamErrorTrap::Catch(const std::string& Message) {
+  if (FMessage.empty()) FMessage = Message.empty() ? std::string("error") : Message;
+}
+
+int FatalErrorCount() { return gFatalErrors; }
+
 void FatalError(const std::string& Message) {
+  if (gInnermostTrap != nullptr) {
+    gInnermostTrap->Catch(Message);
+    return;
+  }
+  ++gFatalErrors;
   ReportError(Message);
   ShowMessage(Message);
   if (Application != nullptr) Application->Terminate();

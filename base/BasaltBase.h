@@ -100,6 +100,29 @@ std::string TypeName(int32_t Number);
 // and only the report and the box happen.
 void FatalError(const std::string& Message);
 
+// How many fatal errors the process has met (those a TStreamErrorTrap caught not counted): a
+// program that ends after one reports failure in its exit status.
+int FatalErrorCount();
+
+// For a game's own reading of a file it may find damaged: while a trap exists, FatalError keeps
+// the first message in it instead of reporting, showing it and ending the program, so the
+// reader can say what went wrong and carry on. Traps nest; the innermost one catches.
+class TStreamErrorTrap {
+ public:
+  TStreamErrorTrap();
+  ~TStreamErrorTrap();
+  TStreamErrorTrap(const TStreamErrorTrap&) = delete;
+  TStreamErrorTrap& operator=(const TStreamErrorTrap&) = delete;
+
+  bool Failed() const { return !FMessage.empty(); }
+  const std::string& Message() const { return FMessage; }
+  void Catch(const std::string& Message);
+
+ private:
+  TStreamErrorTrap* FOuter;
+  std::string FMessage;
+};
+
 // False at program start; set by the first ReadHeader or by OpenStreamForReading, never cleared.
 bool ReadingEnabled();
 // True when there is no stream, or the open one has run out or refused a write: reading more

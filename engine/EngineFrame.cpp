@@ -104,7 +104,18 @@ void TVorn2dEngine::SetMap(TVornMap* Value) {
   if (Value != nullptr) Value->Engine = this;
 }
 
-void TVorn2dEngine::ReleaseDisplay() { FDisplay.reset(); }
+TVornFrameDrawing& TVorn2dEngine::FrameDrawing() {
+  if (!FFrameDrawing) FFrameDrawing = std::make_unique<TVornFrameDrawing>(this);
+  return *FFrameDrawing;
+}
+
+void TVorn2dEngine::ReleaseDisplay() {
+  if (FInFrame) {
+    FReleasePending = true;
+    return;
+  }
+  FDisplay.reset();
+}
 
 void TVorn2dEngine::Pause() {
   FRunning = false;
@@ -113,6 +124,8 @@ void TVorn2dEngine::Pause() {
 
 void TVorn2dEngine::Resume() {
   FRunning = true;
+  // What was pressed while paused belongs to the pause, not to the first frame after it.
+  DropInputTakenWhilePaused();
   if (FWorld != nullptr) FWorld->ShiftTimes(GetTickCount() - FPauseTick);
 }
 
@@ -148,6 +161,7 @@ HRESULT TVorn2dEngine::RestoreSurfaces() {
   // Restored surfaces come back without their pixels: rotated pictures kept for later turns
   // would show black, so they are rendered again when next needed.
   ForgetRotatedPictures();
+  if (FFrameDrawing) FFrameDrawing->ForgetTexts();
   return directDraw->RestoreAllSurfaces();
 }
 
@@ -159,7 +173,29 @@ void TVorn2dEngine::UpdateBounds() {
 }
 
 HRESULT TVorn2dEngine::DrawFrame() {
-  if (!FDisplay) return S_OK;
+  if (!FDisplay || FInFrame) return S_OK;
+  FInFrame = true;
+  HRESULT hr = S_OK;
+  try {
+    hr = DrawFrameOnDisplay();
+  } catch (...) {
+    EndFrame();
+    throw;
+  }
+  // Released during the frame: the frame ends unpresented and the display goes now.
+  if (EndFrame()) return S_OK;
+  return hr;
+}
+
+bool TVorn2dEngine::EndFrame() {
+  FInFrame = false;
+  if (!FReleasePending) return false;
+  FReleasePending = false;
+  FDisplay.reset();
+  return true;
+}
+
+HRESULT TVorn2dEngine::DrawFrameOnDisplay() {
   const TPoint onScreen = PanelOnScreen(*FForm, *this);
   if (onScreen.x != FScreenX || onScreen.y != FScreenY) {
     UpdateBounds();
@@ -177,12 +213,18 @@ HRESULT TVorn2dEngine::DrawFrame() {
     }
   }
   TakeKeyPresses();
+  TakeMousePresses();
   BuildLateControls();
   if (FWorld != nullptr) {
     // Whatever the program changed in the objects since the last frame is seen afresh.
     FWorld->ObjectsChanged();
-    if (!FWorld->UpdateFrame(FLastTick)) return S_OK;
+    if (!FWorld->UpdateFrame(FLastTick)) {
+      if (FFrameDrawing) FFrameDrawing->Forget();
+      return S_OK;
+    }
   }
+  if (FReleasePending) return S_OK;
+  if (FFrameDrawing) FFrameDrawing->DrawQueued();
   const HRESULT hr = FDisplay->ShowBackBuffer();
   if (hr != S_OK) return hr;
   ++FFrameCount;

@@ -23,16 +23,20 @@ HRESULT TVorn2dEngine::InitKeyboard() {
   property.diph.dwHeaderSize = sizeof(DIPROPHEADER);
   property.diph.dwObj = 0;
   property.diph.dwHow = DIPH_DEVICE;
-  property.dwData = 16;  // never read: the engine takes the immediate state only
+  // Room for a fast typist's presses and releases within one frame: the frame's presses
+  // (KeyPressedSinceLastFrame, typed text) come from here; the key states the game reads do not.
+  property.dwData = 128;
   hr = FKeyboard->SetProperty(DIPROP_BUFFERSIZE, &property.diph);
   if (hr != DI_OK) return hr;
   return FKeyboard->Acquire();
 }
 
 HRESULT TVorn2dEngine::ReadKeyboard() {
-  if (!FKeyboard) return S_OK;
+  if (!FKeyboard && !FReplaying) return S_OK;
   uint8_t state[256] = {};
-  if (FAILED(FKeyboard->GetDeviceState(sizeof state, state))) {
+  if (FReplaying) {
+    for (size_t code = 0; code < 256; ++code) state[code] = FReplayKeys.test(code) ? 0x80 : 0;
+  } else if (FAILED(FKeyboard->GetDeviceState(sizeof state, state))) {
     // Lost or not acquired: take the device back; this frame reads every key as up.
     HRESULT hr = FKeyboard->Acquire();
     while (hr == DIERR_INPUTLOST) hr = FKeyboard->Acquire();
@@ -46,6 +50,11 @@ HRESULT TVorn2dEngine::ReadKeyboard() {
 }
 
 void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  TrackMouse(X, Y);
+  if (FMouseOverPanel) {
+    FMouseHeld.set(Button == mbRight ? 1 : Button == mbMiddle ? 2 : 0);
+    FMousePressPending.set(Button == mbRight ? 1 : Button == mbMiddle ? 2 : 0);
+  }
   FLeftDown = FRightDown = FMiddleDown = false;
   const bool captured = FForm != nullptr && GetCapture() == FForm->Handle();
   const bool inside =
@@ -78,15 +87,21 @@ void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X,
         button->FPressed = false;
       }
     } else if (auto* edit = dynamic_cast<TVornEdit*>(control)) {
-      if (edit->IsVisible &&
-          PointInRect(FMouseX - edit->Left(), FMouseY - edit->Top(), edit->FBounds)) {
+      // An edit box that takes typed text is hit over its whole rectangle, also when empty.
+      const TRect hit = edit->TypedInput ? Rect(0, 0, edit->Width() - 1, edit->Height() - 1)
+                                         : edit->FBounds;
+      if (edit->IsVisible && PointInRect(FMouseX - edit->Left(), FMouseY - edit->Top(), hit)) {
         FFocusedEdit = edit;
       }
     }
   }
 }
 
-void TVorn2dEngine::MouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+void TVorn2dEngine::MouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  TrackMouse(X, Y);
+  const size_t bit = Button == mbRight ? 1 : Button == mbMiddle ? 2 : 0;
+  if (FMouseHeld.test(bit)) FMouseReleasePending.set(bit);
+  FMouseHeld.reset(bit);
   if (Button != mbLeft) return;
   FLeftDown = false;
   for (int i = 0; i < ControlCount(); ++i) {

@@ -92,7 +92,14 @@ void RaiseUnknownFont(int32_t Id, const TVorn2dEngine* Engine) {
                                    "font 0 has no glyph strip: its font was freed before "
                                    "TVorn2dEngine::Start, or the start failed before building it");
   }
-  TVorn2dEngine::RaiseDDError(Id, "Unknown Font");
+  if (Id < 0 || Id > 255) {
+    TVorn2dEngine::RaiseUsageError("Unknown Font",
+                                   font + " is not one of the glyph fonts 0 to 255; give the "
+                                          "label or edit box the number of a registered font");
+  }
+  TVorn2dEngine::RaiseUsageError(
+      "Unknown Font", "no glyph font " + std::to_string(Id) + " is registered; call RegisterFont(" +
+                          std::to_string(Id) + ", Font) before TVorn2dEngine::Start");
 }
 
 void EmptyFontRegistry() {

@@ -30,6 +30,13 @@ int32_t FrameWithin(int64_t frame, int32_t count) {
 
 }  // namespace
 
+namespace {
+// Handles count up over the whole run, so a handle once given never names another object.
+uint64_t gLastHandle = 0;
+}  // namespace
+
+uint64_t TVornGameObject::NextHandle() { return ++gLastHandle; }
+
 TVornGameObject::TVornGameObject(int32_t AKind, int32_t AX, int32_t AY, int32_t ASpeed,
                                  TVornSprite* ASprite, int32_t AExplosionSprite,
                                  int32_t AExpiryTime)
@@ -197,7 +204,7 @@ void TVornGameObject::AnimateAndDraw(uint32_t Now) {
     sy = int64_t{Y} - (World != nullptr ? World->CameraY : 0);
   }
   // A place beyond the 32-bit range is off the panel, and so is the end of the range.
-  Sprite->Draw(Saturated(sx), Saturated(sy), Frame);
+  if (!Hidden) Sprite->Draw(Saturated(sx), Saturated(sy), Frame);
 }
 
 namespace {
@@ -273,4 +280,21 @@ int32_t TVornGameObject::DistanceTo(const TVornGameObject* Other) const {
 
 void TVornGameObject::PlaySound(int32_t SoundIndex, int32_t Volume) const {
   if (World != nullptr) World->PlaySoundAt(SoundIndex, X, Y, Volume);
+}
+
+void TVornGameObject::SetExactPosition(double AX, double AY) {
+  ExactMotion = true;
+  ExactX = AX;
+  ExactY = AY;
+  X = FExactShownX = world_arithmetic::Saturated(static_cast<int64_t>(std::floor(AX + 0.5)));
+  Y = FExactShownY = world_arithmetic::Saturated(static_cast<int64_t>(std::floor(AY + 0.5)));
+  DestX = X, DestY = Y, Arrived = true;
+}
+
+void TVornGameObject::MoveExactly(uint32_t Elapsed) {
+  // A program that set X or Y itself moved the object there.
+  if (X != FExactShownX) ExactX = X;
+  if (Y != FExactShownY) ExactY = Y;
+  const double seconds = Elapsed / 1000.0;
+  SetExactPosition(ExactX + VelocityX * seconds, ExactY + VelocityY * seconds);
 }

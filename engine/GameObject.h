@@ -57,10 +57,31 @@ class TVornGameObject : public TBasaltObject {
   int32_t ExplosionSprite = -1;
   TVornGameWorld* World = nullptr;
 
+  // --- For games of their own (not stored in the object stream) ---
+  // Not drawn; still animated, moved and hit.
+  bool Hidden = false;
+  // Exact motion, opted into per object (or by the world's ExactMotion for the objects it
+  // adds): the world moves the object by its velocity, in pixels per second, from a position
+  // that keeps its fraction, instead of toward its destination at Speed; X and Y are that
+  // position rounded. Setting X or Y moves the exact position there too.
+  bool ExactMotion = false;
+  double ExactX = 0.0, ExactY = 0.0;
+  double VelocityX = 0.0, VelocityY = 0.0;
+  // Puts the object at (X, Y) exactly and opts it into exact motion.
+  void SetExactPosition(double X, double Y);
+  // One step of exact motion over Elapsed milliseconds.
+  void MoveExactly(uint32_t Elapsed);
+  // Names this object for as long as it lives, whatever happens to the others (indexes shift
+  // when objects are deleted); the world's Find turns it back into the object.
+  uint64_t Handle() const { return FHandle; }
+
  protected:
   bool FIsParticle = false;
 
  private:
+  static uint64_t NextHandle();
+  uint64_t FHandle = NextHandle();
+  int32_t FExactShownX = 0, FExactShownY = 0;
   // Owns Sprite when it is this object's private copy.
   std::unique_ptr<TVornSprite> FOwnSprite;
 };

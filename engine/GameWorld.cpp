@@ -143,7 +143,12 @@ void TVornGameWorld::AddObj(bool ToObjects, int32_t Kind, int32_t X, int32_t Y, 
                             int32_t SpriteIndex, int32_t Health, int32_t ExplosionSprite,
                             int32_t ExpiryTime) {
   if (SpriteIndex < 0 || SpriteIndex >= SpriteCount()) {
-    TVorn2dEngine::RaiseDDError(SpriteIndex, "AddObj");
+    const std::string range =
+        SpriteCount() == 0 ? std::string("the world has no sprites")
+                           : "the world's sprites are 0 to " + std::to_string(SpriteCount() - 1);
+    TVorn2dEngine::RaiseUsageError("AddObj", "sprite index " + std::to_string(SpriteIndex) +
+                                                 " is not in the world's sprite list (" + range +
+                                                 "); load the sprite with AddSprite first");
   }
   auto object = std::make_unique<TVornGameObject>(
       Kind, X, Y, Speed, Sprites[static_cast<size_t>(SpriteIndex)].get(), ExplosionSprite,
@@ -153,6 +158,54 @@ void TVornGameWorld::AddObj(bool ToObjects, int32_t Kind, int32_t X, int32_t Y, 
   if (object->Sprite != nullptr && object->Sprite->FRotatable) object->Sprite->Rotate(0);
   (ToObjects ? Objects : BackObjects).push_back(std::move(object));
   if (ToObjects) ObjectsChanged();
+}
+
+TVornGameObject& TVornGameWorld::AddObj(const TVornObjectOptions& o) {
+  AddObj(o.Moving, o.Kind, o.X, o.Y, o.Speed, o.Sprite, o.Health, o.ExplosionSprite, o.ExpiryTime);
+  auto& layer = o.Moving ? Objects : BackObjects;
+  TVornGameObject& made = *layer.back();
+  made.FollowCamera = o.FollowCamera;
+  made.Hidden = o.Hidden;
+  if (o.Heading != 0) {
+    made.Heading = NormalisedAngle(o.Heading);
+    if (made.Sprite != nullptr) made.Sprite->Rotate(made.Heading);
+  }
+  if (o.Exact == 1 || (o.Exact == -1 && ExactMotion)) {
+    made.SetExactPosition(o.X, o.Y);
+    made.VelocityX = o.VelocityX;
+    made.VelocityY = o.VelocityY;
+  }
+  return made;
+}
+
+TVornGameObject* TVornGameWorld::Find(uint64_t Handle) const {
+  for (const auto* layer : {&Objects, &BackObjects}) {
+    for (const auto& object : *layer) {
+      if (object->Handle() == Handle) return object.get();
+    }
+  }
+  return nullptr;
+}
+
+int32_t TVornGameWorld::IndexOf(const TVornGameObject* Object) const {
+  for (const auto* layer : {&Objects, &BackObjects}) {
+    for (size_t i = 0; i < layer->size(); ++i) {
+      if ((*layer)[i].get() == Object) return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+void TVornGameWorld::DeleteObj(const TVornGameObject* Object) {
+  for (bool moving : {true, false}) {
+    const auto& layer = moving ? Objects : BackObjects;
+    for (size_t i = 0; i < layer.size(); ++i) {
+      if (layer[i].get() == Object) {
+        DeleteObj(moving, static_cast<int32_t>(i));
+        return;
+      }
+    }
+  }
 }
 
 void TVornGameWorld::DeleteObj(bool FromObjects, int32_t AIndex) {
@@ -338,7 +391,11 @@ void TVornGameWorld::MoveAndFollow(uint32_t Now) {
   const int32_t viewHeight = Engine != nullptr ? Engine->Height() : 0;
   for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
     TVornGameObject& o = *Objects[static_cast<size_t>(i)];
-    if (!o.Arrived) MoveTowardDestination(o, Now);
+    if (o.ExactMotion) {
+      o.MoveExactly(Now - LastTime);
+    } else if (!o.Arrived) {
+      MoveTowardDestination(o, Now);
+    }
     o.Arrived = o.Arrived || (o.X == o.DestX && o.Y == o.DestY);
     if (o.FollowCamera) FollowWithCamera(o, viewWidth, viewHeight);
   }

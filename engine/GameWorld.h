@@ -17,6 +17,25 @@ class TVorn2dEngine;
 class TVornMap;
 class TVornTextSurface;
 
+// AddObj's arguments by name, with defaults, for games of their own.
+struct TVornObjectOptions {
+  bool Moving = true;  // the moving layer; false: the background layer
+  int32_t Kind = 0;
+  int32_t X = 0, Y = 0;
+  int32_t Speed = 0;  // pixels per 100 ms toward the destination
+  int32_t Sprite = 0;  // index in the world's sprite list
+  int32_t Health = 0;
+  int32_t ExplosionSprite = -1;  // none
+  int32_t ExpiryTime = 0;        // never
+  int32_t Heading = 0;
+  bool FollowCamera = false;
+  bool Hidden = false;
+  // Exact motion (the world's ExactMotion when not given) with this velocity in pixels per
+  // second.
+  int Exact = -1;  // -1: as the world says; 0: no; 1: yes
+  double VelocityX = 0.0, VelocityY = 0.0;
+};
+
 class TVornGameWorld : public TBasaltObject {
  public:
   static constexpr int32_t kTypeId = 2;
@@ -53,6 +72,18 @@ class TVornGameWorld : public TBasaltObject {
   void AddObj(bool ToObjects, int32_t Kind, int32_t X, int32_t Y, int32_t Speed,
               int32_t SpriteIndex, int32_t Health, int32_t ExplosionSprite, int32_t ExpiryTime);
   void DeleteObj(bool FromObjects, int32_t Index);
+  // --- For games of their own ---
+  // AddObj by named options; the new object, the last of its layer.
+  TVornGameObject& AddObj(const TVornObjectOptions& Options);
+  // The object a handle names, in either layer; none once it is deleted.
+  TVornGameObject* Find(uint64_t Handle) const;
+  // The object's index in its layer, -1 when it is in neither.
+  int32_t IndexOf(const TVornGameObject* Object) const;
+  // DeleteObj of the object, in whichever layer it is; nothing for one not in the world.
+  void DeleteObj(const TVornGameObject* Object);
+  // The objects this world adds move exactly (TVornGameObject::ExactMotion) unless their
+  // options say otherwise; objects added by AddObj's positional form move as they always did.
+  bool ExactMotion = false;
   void AddText(const std::string& Text, TColor Color, int32_t X, int32_t Y);
   void ShiftTimes(uint32_t Delta);
   void SetDestination(int32_t Index, int32_t X, int32_t Y);
@@ -61,6 +92,22 @@ class TVornGameWorld : public TBasaltObject {
   void Turn(int32_t Index, int32_t Delta, bool Halt);
   void SetHeading(int32_t Index, int32_t Angle, bool Halt);
   void TurnTowards(int32_t Index, int32_t Target);
+
+  // --- A game's save ---
+  // Writes this world (sprites, objects, bounds, camera; not the texts) as an object-stream
+  // file. False, with "<file>: <reason>" in Error, when it cannot be written.
+  bool SaveToFile(const std::string& FileName, std::string& Error);
+  // Reads a world that SaveToFile wrote and puts it in play: its sprites, objects, bounds and
+  // camera replace this world's (texts and overlay controls stay). A file that cannot be opened
+  // or is damaged changes nothing: False, with "<file>: <reason>" in Error, and no error box,
+  // no report files, no end of the program.
+  bool LoadFromFile(const std::string& FileName, std::string& Error);
+  // A world record read from the open stream, or none (Error says why) when a sprite it names
+  // cannot be loaded; errors of the stream itself go to the caller's TStreamErrorTrap.
+  static std::unique_ptr<TVornGameWorld> ReadWorldFromStream(TVorn2dEngine* Engine,
+                                                             std::string& Error);
+  // Takes the sprites, objects, bounds and camera of Other (a world just read) as its own.
+  void TakeContentOf(TVornGameWorld& Other);
 
   // The moving layer's objects of one kind, in index order. Kept between calls and made again
   // when the layer changes; code that changes an object's Kind in the layer, or the layer

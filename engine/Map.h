@@ -27,6 +27,17 @@ class TVornMap : public TComponent {
   // Writes the map with its world and tiles to a new object-stream file.
   virtual void SaveToFile(const std::string& FileName) = 0;
 
+  // A game's save and load of the map file. SaveGameFile is SaveToFile that reports a failure
+  // to its caller ("<file>: <reason>" in Error, False) instead of ending the program.
+  // LoadFromFile reads such a file back into the map's world and tiles; a file that cannot be
+  // read, is damaged or is of another map's size changes nothing and gives False with the
+  // reason. The defaults are those of a map that cannot read files.
+  virtual bool SaveGameFile(const std::string& FileName, std::string& Error);
+  virtual bool LoadFromFile(const std::string& FileName, std::string& Error) {
+    Error = FileName + ": this map cannot read map files";
+    return false;
+  }
+
   // What the world and its objects need of a tile map, which lives in a layer above the engine.
   // The defaults are those of a map without tiles.
   //
@@ -45,7 +56,7 @@ class TVornMap : public TComponent {
 
   // --- Published properties ---
   int32_t SizeX = 0;  // columns
-  int32_t SizeY = 0;  // rows
+  int32_t SizeY = 0;  // rows; the last one is not drawn, so a map shows SizeY - 1 of them
 
   TVorn2dEngine* Engine = nullptr;
   TVornGameWorld* World = nullptr;

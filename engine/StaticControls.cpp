@@ -3,6 +3,14 @@
 #include "engine/StaticControls.h"
 
 #include "engine/Vorn2dEngine.h"
+#include "platform/ddraw/DDErrors.h"
+
+std::string TVornStatic::DescribeControl() const {
+  const char* kind = dynamic_cast<const TVornButton*>(this) != nullptr ? "button" : "picture";
+  const std::string at = "(" + std::to_string(Left()) + ", " + std::to_string(Top()) + ")";
+  return Name.empty() ? std::string("the ") + kind + " at " + at
+                      : std::string("the ") + kind + " " + Name + " at " + at;
+}
 
 void TVornStatic::CreateSurfaces(TVorn2dEngine* Engine) {
   // From now on only the engine draws the control.
@@ -16,6 +24,12 @@ void TVornStatic::CreateSurfaces(TVorn2dEngine* Engine) {
   HRESULT hr = FEngine->FDisplay->CreateSurface(&FSurface, Width(), Height());
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurface");
   TBitmap* picture = Picture()->Bitmap();
+  if (picture->Empty()) {
+    TVorn2dEngine::RaiseUsageError(
+        "DrawBitmap", DescribeControl() +
+                          " has no picture; give it one (Picture()->LoadFromFile or "
+                          "Picture()->Bitmap()) before TVorn2dEngine::Start builds it");
+  }
   hr = FSurface->DrawBitmap(picture->Handle(), 0, 0, Width(), Height());
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "DrawBitmap");
   if (Transparent) {
@@ -41,7 +55,12 @@ void TVornButton::CreateSurfaces(TVorn2dEngine* Engine) {
   if (!HasAlternate) return;
   HRESULT hr =
       FEngine->FDisplay->CreateSurfaceFromBitmap(&FAltSurface, Alternate, Width(), Height());
-  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurface");
+  if (hr != S_OK) {
+    TVorn2dEngine::RaiseUsageError(
+        "CreateSurface", "the Alternate picture \"" + Alternate + "\" of " + DescribeControl() +
+                             " cannot be loaded (" + DDErrorString(hr) +
+                             "); put the file in the current folder or set HasAlternate false");
+  }
   if (Transparent) {
     // Keyed on the main picture's background, so both pictures share one outline.
     hr = FAltSurface->SetColorKey(TransColor);

@@ -41,6 +41,9 @@ class TVornStatic : public TImage {
   std::unique_ptr<TSurface> FSurface;
 
  protected:
+  // "the button Name at (Left, Top)" (or "picture", without a name when it has none): how a
+  // misuse names the control.
+  std::string DescribeControl() const;
   // Blits Source of Surface at (X, Y) of the back buffer; a failing blit, or a control that
   // never built its surfaces, is the engine error "Blt".
   void BltAt(int X, int Y, TSurface* Surface, const TRect& Source);

@@ -182,6 +182,10 @@ void TVornEdit::Draw() {
 
 void TVornEdit::HandleKeys() {
   if (FEngine == nullptr) return;
+  if (TypedInput) {
+    HandleTypedKeys();
+    return;
+  }
   const uint32_t now = GetTickCount();
   if (now - FLastKeyTime < static_cast<uint32_t>(KeyDelay)) return;
   // A new period starts whether or not a key is down: a held key acts once per period.
@@ -253,4 +257,78 @@ uint8_t TVornEdit::TypedChar() const {
     break;
   }
   return typed;
+}
+
+// --- Typed text --------------------------------------------------------------------------------
+
+uint8_t TVorn2dEngine::CharOfKey(uint8_t Key, bool Shift, bool Russian) {
+  if (Key == DIK_SPACE) return 0x20;
+  for (const TLayoutKey& row : LayoutKeys) {
+    if (row.Key != Key) continue;
+    if (Russian) return Shift ? row.RussianShift : row.Russian;
+    return Shift ? row.LatinShift : row.Latin;
+  }
+  for (const TDigitKey& row : DigitKeys) {
+    if (row.Key == Key) return Shift ? row.Shift : row.Plain;
+  }
+  return 0;
+}
+
+std::string TVorn2dEngine::TypedText(bool Russian) const {
+  std::string typed;
+  if (FFocusedEdit != nullptr) return typed;  // the edit box's, as the keys are
+  for (const TKeyPress& press : FKeyPressQueue) {
+    const uint8_t c = CharOfKey(press.Key, press.Shift, Russian);
+    if (c != 0) typed.push_back(static_cast<char>(c));
+  }
+  return typed;
+}
+
+void TVornEdit::HandleTypedKeys() {
+  bool control = FEngine->FKeys[DIK_LCONTROL];
+  for (const TVorn2dEngine::TKeyPress& press : FEngine->KeyPressesSinceLastFrame()) {
+    FCaretPos = std::clamp<int32_t>(FCaretPos, 0, static_cast<int32_t>(Text.size()));
+    const auto length = static_cast<int32_t>(Text.size());
+    switch (press.Key) {
+      case DIK_RETURN:
+      case DIK_TAB:
+      case DIK_ESCAPE:
+        FEngine->FFocusedEdit = nullptr;
+        return;  // the presses after it are not the edit box's
+      case DIK_LCONTROL:
+        control = true;
+        continue;
+      case DIK_BACK:
+        if (FCaretPos > 0) {
+          Text = Head(Text, FCaretPos - 1) + Tail(Text, FCaretPos);
+          --FCaretPos;
+        }
+        continue;
+      case DIK_DELETE:
+        Text = Head(Text, FCaretPos) + Tail(Text, FCaretPos + 1);
+        continue;
+      case DIK_HOME:
+        FCaretPos = 0;
+        continue;
+      case DIK_END:
+        FCaretPos = length;
+        continue;
+      case DIK_LEFT:
+        FCaretPos = std::max(0, FCaretPos - 1);
+        continue;
+      case DIK_RIGHT:
+        FCaretPos = std::min(length, FCaretPos + 1);
+        continue;
+      default:
+        break;
+    }
+    if (CanSwitchLang && press.Key == DIK_LSHIFT && control) {
+      Language = !Language;
+      continue;
+    }
+    const uint8_t typed = TVorn2dEngine::CharOfKey(press.Key, press.Shift, Language);
+    if (typed == 0) continue;
+    Text = Head(Text, FCaretPos) + static_cast<char>(typed) + Tail(Text, FCaretPos);
+    ++FCaretPos;
+  }
 }

@@ -80,6 +80,11 @@ class TVornEdit : public TVornText {
   // --- Published properties ---
   // Left Shift + Left Ctrl switch the layout.
   bool CanSwitchLang = false;
+  // Opted into by new games (False keeps the sampling of the key states every KeyDelay ms):
+  // the edit box takes every key press since the last frame in order, so fast typing and
+  // short taps are never lost, and a press anywhere in its rectangle gives it the focus, also
+  // while it is empty.
+  bool TypedInput = false;
   // False: Latin layout; True: Russian layout.
   bool Language = false;
 
@@ -90,4 +95,6 @@ class TVornEdit : public TVornText {
  private:
   // The character the keys down type, or 0 for none.
   uint8_t TypedChar() const;
+  // HandleKeys with TypedInput: the frame's key presses, one editing action each.
+  void HandleTypedKeys();
 };

@@ -15,6 +15,7 @@
 #include "display/VornDisplay.h"
 #include "engine/EngineClasses.h"
 #include "engine/Fonts.h"
+#include "engine/FrameDrawing.h"
 #include "platform/dinput/DInput.h"
 #include "platform/forms/Forms.h"
 #include "sound/VornSound.h"
@@ -67,6 +68,51 @@ class TVorn2dEngine : public TPanel {
   // briefly: read from the keyboard's buffered data before each world update. False while an
   // edit box has the focus, as for FKeys.
   bool KeyPressedSinceLastFrame(int Key) const;
+  // --- The mouse at any time (beside the press handling of overlay controls) ---
+  // Where the mouse is over the panel, in panel coordinates, as of the last move, press or
+  // release the form passed on; (0, 0) until the first.
+  int MouseX() const { return FMousePosX; }
+  int MouseY() const { return FMousePosY; }
+  // True when the mouse is over the panel.
+  bool MouseOverPanel() const { return FMouseOverPanel; }
+  bool MouseButtonDown(TMouseButton Button) const;
+  // True when Button went down (or came up) over the panel since the previous frame's world
+  // update, however briefly.
+  bool MousePressedSinceLastFrame(TMouseButton Button) const;
+  bool MouseReleasedSinceLastFrame(TMouseButton Button) const;
+  // The form passes its mouse moves here (TVorn2dForm does).
+  void MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+
+  // --- Typed text (beside the edit box's sampling of the key states) ---
+  // The characters typed since the previous frame's world update, in order, in the Latin layout
+  // or (Russian) the Russian one, as Windows-1251 bytes: every press counts, however short.
+  // Empty while an edit box has the focus: the typing is the edit box's.
+  std::string TypedText(bool Russian = false) const;
+  // Every key press since the previous frame's world update, in order: its DIK code and whether
+  // Shift was held. Empty while nothing was pressed.
+  struct TKeyPress {
+    uint8_t Key = 0;
+    bool Shift = false;
+  };
+  const std::vector<TKeyPress>& KeyPressesSinceLastFrame() const { return FKeyPressQueue; }
+  // --- Recorded input ---
+  // A key going down or up, by DIK code.
+  struct TKeyTransition {
+    uint8_t Key = 0;
+    bool Down = false;
+  };
+  // The transitions the last frame took from the keyboard's buffer, in order; a recorder reads
+  // them once after each frame (they are cleared on reading).
+  std::vector<TKeyTransition> TakeFrameKeyTransitions();
+  // Replaying: from now on the keyboard is the recording. Transitions given here are what the
+  // next frame takes in place of the keyboard's buffer, and the key states ReadKeyboard reads
+  // follow them.
+  void ReplayKeyTransitions(const std::vector<TKeyTransition>& Transitions);
+  bool Replaying() const { return FReplaying; }
+
+  // The character a key press types in a layout (0 for none): the edit box's layout tables.
+  static uint8_t CharOfKey(uint8_t Key, bool Shift, bool Russian);
+
   // The form passes its presses here; the panel's own control handlers stay visible beside them.
   using TPanel::MouseDown;
   using TPanel::MouseUp;
@@ -95,6 +141,10 @@ class TVorn2dEngine : public TPanel {
   void PlayMusic(const std::string& FileName, int32_t Volume = 0);
   void StopMusic();
   TVornMusic* Music() const { return FMusic.get(); }
+
+  // --- Text and shapes of one frame ---
+  // Drawn over the world and its controls just before the frame is presented, then forgotten.
+  TVornFrameDrawing& FrameDrawing();
 
   // --- Pictures of the running engine ---
   // Writes the frame last presented, at the panel's size, as a PNG file; on any host.
@@ -141,11 +191,40 @@ class TVorn2dEngine : public TPanel {
   TFontPos FFontHeights;
   // Keys that went down since the previous world update, by DIK code.
   std::bitset<256> FKeysPressed;
+  std::vector<TKeyPress> FKeyPressQueue;
+  bool FShiftHeld = false;  // as the buffered presses and releases left it
+  std::vector<TKeyTransition> FFrameTransitions;
+  bool FReplaying = false;
+  std::vector<TKeyTransition> FReplayPending;
+  std::bitset<256> FReplayKeys;
+  // The mouse at any time: position, buttons held, and the presses and releases taken into
+  // this frame (by button: left, right, middle) and those pending for the next.
+  int FMousePosX = 0, FMousePosY = 0;
+  bool FMouseOverPanel = false;
+  std::bitset<3> FMouseHeld, FMousePressed, FMouseReleased, FMousePressPending,
+      FMouseReleasePending;
   // Start went through to its end: overlay controls placed on the panel later get their
   // surfaces before the next frame draws them.
   bool FStartDone = false;
+  // A frame is being drawn: a release asked for meanwhile (the form closed from the world's
+  // update, say) waits until the frame has ended, so nothing in it draws on a freed display.
+  bool FInFrame = false;
+  std::unique_ptr<TVornFrameDrawing> FFrameDrawing;
+  bool FReleasePending = false;
 
  private:
+  // DrawFrame's steps on a display that stays for the whole frame.
+  HRESULT DrawFrameOnDisplay();
+  // Ends the frame; true when a release asked for during it has now been done.
+  bool EndFrame();
+  // The mouse's place in panel coordinates, from the form's client coordinates.
+  void TrackMouse(int X, int Y);
+  // Before each world update: the mouse's pending presses and releases become this frame's.
+  void TakeMousePresses();
+  // At resume: the presses buffered during the pause are dropped.
+  void DropInputTakenWhilePaused();
+  // One transition taken into the frame: presses, the typed-key queue, Shift, the record.
+  void TakeTransition(uint8_t Key, bool Down);
   // Before each world update: the keyboard's buffered presses into FKeysPressed.
   void TakeKeyPresses();
   // Before each world update: surfaces for overlay controls placed after Start.

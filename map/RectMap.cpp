@@ -109,6 +109,7 @@ void TVornRectMap::BuildMap() {
         SetTile(col, row, TVornTile::CreateFrom(*FTileTypes.front(), col, row));
       }
     }
+    RestoreKeptTypes();
     PlaceTiles();
     for (int32_t col = 1; col <= SizeX; ++col) {
       for (int32_t row = 1; row <= SizeY; ++row) GetTile(col, row)->FindNeighbours();

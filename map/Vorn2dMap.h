@@ -147,8 +147,12 @@ class TVornRectMap : public TVornTileMap {
 
   // Any earlier tiles and types are released first. On a failure (no tile types, a tile bitmap
   // that cannot be loaded, Theta below 1, a negative size) the map is left unbuilt: it draws
-  // nothing and has no tiles.
+  // nothing and has no tiles. Every tile starts as the first tile type; the types set with
+  // SetTileType are then given back to their cells.
   void BuildMap() override;
+  // Draws rows 1 .. SizeY - 1: row SizeY only gives the lower edge of the row above, so a map of
+  // SizeY rows shows SizeY - 1 of them (TileAt still finds the last row, and objects stand on
+  // it). Give a map one row more than it shows.
   void Draw(int32_t DX, int32_t DY) override;
   // Without a world an empty world record stands in its place, so the file keeps its layout.
   // An unbuilt map cannot be written.
@@ -169,8 +173,30 @@ class TVornRectMap : public TVornTileMap {
 
   bool Built() const { return FBuilt; }
 
+  // --- Maps as data ---
+  // Gives the tile at (Col, Row) tile type Type (0 .. FTileTypeCount - 1): its picture and
+  // attributes; the tile keeps its place, neighbours and objects. Kept for the cell when the
+  // map is built again (SetWorld builds it). False for a cell or type that is not there.
+  bool SetTileType(int32_t Col, int32_t Row, int32_t Type);
+  // The tile type of the tile at (Col, Row): the first one whose picture it shows; -1 off the
+  // map or before it is built.
+  int32_t TileType(int32_t Col, int32_t Row) const;
+  // The panel point where the tile at (Col, Row) is drawn (the top-left corner of its picture,
+  // with the world's camera), as Draw places it; False off the map or before it is built.
+  bool TileScreenPos(int32_t Col, int32_t Row, int32_t& X, int32_t& Y) const;
+  // Reads a map file that SaveToFile wrote: the world's sprites, objects, bounds and camera go
+  // to the attached world, each tile gets the tile type whose Attr1 and Attr2 its record holds
+  // (so give every tile type its own pair), and the objects standing on tiles come back. A
+  // file that cannot be opened, is damaged, is of another size or names a type the map does not
+  // have changes nothing: False, with "<file>: <reason>" in Error.
+  bool LoadFromFile(const std::string& FileName, std::string& Error) override;
+
  private:
   void ReleaseTiles();
+  // Cell by cell (Col + (Row - 1) * SizeX), the tile type SetTileType gave it; -1 for none.
+  std::vector<int32_t> FKeptTypes;
+  // The kept types back on the new tiles; forgotten when the map's size changed.
+  void RestoreKeptTypes();
   // Entry of cell (Col, Row) of the tile grid or an anchor grid; -1 outside it.
   int64_t TileEntry(int32_t Col, int32_t Row) const;
   int64_t AnchorEntry(int32_t Col, int32_t Row) const;

@@ -15,6 +15,7 @@ TControl::~TControl() {
 
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
+  if (ShownOnForm()) InvalidateForm();  // the place it leaves
   if (FParent != nullptr) FParent->RemoveControl(this);
   FParent = AParent;
   if (FParent != nullptr) {
@@ -35,8 +36,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
+  // Shown or hidden, it changes the form only where its parents are shown.
+  const bool parentsShown = FParent == nullptr || FParent->ShownOnForm();
   FVisible = Value;
-  Changed();
+  if (parentsShown) InvalidateForm();
 }
 
 void TControl::SetCaption(const std::string& Value) {
@@ -60,7 +63,20 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 void TControl::Paint(TCanvas&, int, int) {}
 
+bool TControl::ShownOnForm() const {
+  for (const TControl* c = this; c != nullptr && c->FParent != nullptr; c = c->FParent) {
+    if (!c->FVisible) return false;
+  }
+  return true;
+}
+
+// A control nobody sees on the form (hidden, or on a hidden parent, as the engine's overlay
+// controls are) covers nothing there: moving or changing it repaints nothing.
 void TControl::Invalidate() {
+  if (ShownOnForm()) InvalidateForm();
+}
+
+void TControl::InvalidateForm() {
   const TControl* c = this;
   while (c->FParent != nullptr) c = c->FParent;
   if (const auto* form = dynamic_cast<const TForm*>(c); form != nullptr && form->HandleAllocated()) {

@@ -55,14 +55,18 @@ class TControl : public TComponent {
 
   // Paints the control with its top-left corner at (X, Y) of the canvas.
   virtual void Paint(TCanvas& Canvas, int X, int Y);
-  // Asks the window that shows the control to paint again.
+  // Asks the window that shows the control to paint again, when the control is shown there.
   void Invalidate();
+  // True when the control and all its parents up to the form are visible.
+  bool ShownOnForm() const;
   // The control's top-left corner in its form's client coordinates.
   TPoint OriginInForm() const;
 
  protected:
   friend class TWinControl;
   virtual void Changed() { Invalidate(); }
+  // Asks the control's form to paint again, whatever the control shows.
+  void InvalidateForm();
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
   std::string FCaption;

@@ -177,6 +177,9 @@ void TForm::WndProc(const MSG& Msg) {
     return;
   }
   switch (Msg.message) {
+    case WM_MOUSEMOVE:
+      if (OnMouseMove) OnMouseMove(this, 0, GET_X_LPARAM(Msg.lParam), GET_Y_LPARAM(Msg.lParam));
+      break;
     case WM_PAINT:
       PaintWindow();
       break;

@@ -2,6 +2,7 @@
 // box, and the main form whose closing ends the program.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ class TForm : public TWinControl {
 
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
+  // The mouse moved over the form's client area (or anywhere while a button is held on it), at
+  // (X, Y) of the client area.
+  std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
 
   // Runs OnCreate; an exception there goes to the application's error box.
   void DoCreate();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/BmpCodec.h"
+#include "platform/gdi/PictureCodec.h"
 #include "platform/gdi/Convert.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Resources.h"
@@ -485,7 +486,7 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   }
   if (file.bad()) throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": unreadable");
   std::string reason;
-  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadBmp(data.data(), data.size(), &reason);
+  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadPicture(data.data(), data.size(), &reason);
   if (!bitmap) throw EInvalidGraphic("Bitmap image is not valid: " + FileName + ": " + reason);
   FDevice = false;
   Replace(bitmap.release());
@@ -495,7 +496,7 @@ void TBitmap::LoadFromResourceName(HINSTANCE, const std::string& ResName) {
   const gdi::Resource resource = gdi::FindResource(ResName);
   if (resource.data == nullptr) throw EResNotFound("Resource " + ResName + " not found");
   std::string error;
-  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadBmp(resource.data, resource.size, &error);
+  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadPicture(resource.data, resource.size, &error);
   if (!bitmap) throw EInvalidGraphic("Bitmap image is not valid: " + ResName + ": " + error);
   FDevice = false;
   Replace(bitmap.release());
@@ -507,7 +508,7 @@ void TBitmap::LoadFromStream(TStream& Stream) {
   std::vector<uint8_t> data(static_cast<size_t>(size));
   Stream.ReadBuffer(data.data(), static_cast<int32_t>(size));
   std::string error;
-  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadBmp(data.data(), data.size(), &error);
+  std::unique_ptr<gdi::BitmapObject> bitmap = gdi::ReadPicture(data.data(), data.size(), &error);
   if (!bitmap) throw EInvalidGraphic("Bitmap image is not valid: " + error);
   FDevice = false;
   Replace(bitmap.release());

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/gdi/BmpCodec.h"
+#include "platform/gdi/PictureCodec.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/Resources.h"
 #include "platform/win/FileNames.h"
@@ -27,7 +28,7 @@ std::unique_ptr<gdi::BitmapObject> ReadFile(const std::string& name) {
     return nullptr;
   }
   if (file.bad()) return nullptr;
-  return gdi::ReadBmp(bytes.data(), bytes.size(), nullptr);
+  return gdi::ReadPicture(bytes.data(), bytes.size(), nullptr);
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ HANDLE LoadImage(HINSTANCE /*instance*/, const char* name, UINT type, int cx, in
   } else {
     // Resources only, as the original: the caller retries with LR_LOADFROMFILE itself.
     const gdi::Resource resource = gdi::FindResource(name);
-    if (resource.data != nullptr) bitmap = gdi::ReadBmp(resource.data, resource.size, nullptr);
+    if (resource.data != nullptr) bitmap = gdi::ReadPicture(resource.data, resource.size, nullptr);
   }
   if (bitmap == nullptr) return nullptr;
 

@@ -7,15 +7,13 @@
 #include <string>
 
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/ProgramName.h"
 #include "platform/host/SdlHost.h"
 
 namespace host {
 namespace {
 
-constexpr const char* kNoDisplayAdvice =
-    "run the program on a desktop or under a virtual X server (xvfb-run ./scripts/play.sh); "
-    "programs made for it run without a display with KORVANE_HOST=headless (korvane_autopilot "
-    "plays the game that way).";
+std::string NoDisplayAdviceHere() { return NoDisplayAdvice(ProgramName()); }
 
 // Destroyed at process exit, so an SDL host shuts SDL down cleanly.
 std::unique_ptr<Host>& InstalledHost() {
@@ -34,13 +32,13 @@ std::unique_ptr<Host> CreateSdlHost() {
     sdl = std::make_unique<SdlHost>();
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(std::string("Cannot open a window (") + e.what() +
-                             "): " + kNoDisplayAdvice);
+                             "): " + NoDisplayAdviceHere());
   }
   // When no real video device answers, SDL quietly falls back to drawing nowhere; that is only
   // wanted when asked for by name.
   const std::string driver = sdl->VideoDriver();
   if (!EnvSet("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
-    throw std::runtime_error(std::string("No display found: ") + kNoDisplayAdvice);
+    throw std::runtime_error(std::string("No display found: ") + NoDisplayAdviceHere());
   }
   return sdl;
 }
@@ -76,7 +74,7 @@ std::unique_ptr<Host> CreateDefaultHost() {
   if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER")) {
     return CreateSdlHost();
   }
-  throw std::runtime_error(std::string("No display found: ") + kNoDisplayAdvice);
+  throw std::runtime_error(std::string("No display found: ") + NoDisplayAdviceHere());
 }
 
 bool CopyPicture(const HostPixels& picture, std::vector<uint32_t>& out) {

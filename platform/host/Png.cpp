@@ -50,4 +50,39 @@ bool WritePngWithAlpha(const std::string& path, const uint32_t* pixels, int widt
   return Write(path, pixels, width, height, pitchPixels, true);
 }
 
+bool IsPng(const uint8_t* data, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return data != nullptr && size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+// libpng's simplified reader, as BGRA bytes: on a little-endian machine each pixel reads as
+// 0xAARRGGBB.
+bool ReadPng(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width,
+             int& height, std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  const auto fail = [&](const char* fallback) {
+    if (error != nullptr) *error = image.message[0] != '\0' ? image.message : fallback;
+    png_image_free(&image);
+    return false;
+  };
+  if (!png_image_begin_read_from_memory(&image, data, size)) return fail("not a PNG file");
+  // A picture the engine could never hold is refused before its memory is asked for.
+  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    return fail("the PNG picture is larger than 16384 pixels a side");
+  }
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> out(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, out.data(), static_cast<png_int_32>(image.width * 4),
+                             nullptr)) {
+    return fail("the PNG file is damaged");
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  pixels = std::move(out);
+  png_image_free(&image);
+  return true;
+}
+
 }  // namespace host

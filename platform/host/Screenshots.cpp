@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/host/Png.h"
+#include "platform/host/ProgramName.h"
 
 namespace host {
 
@@ -15,7 +16,7 @@ std::string SaveScreenshotHere(const HostPixels& picture) {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = std::string("korvane-") + stamp;
+  const std::string base = ProgramName() + "-" + stamp;
   std::string name = base + ".png";
   std::error_code error;
   for (int n = 2; std::filesystem::exists(name, error) || error; ++n) {

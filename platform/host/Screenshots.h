@@ -8,7 +8,7 @@
 
 namespace host {
 
-// Writes korvane-YYYYMMDD-HHMMSS.png (with -2, -3 ... when that exists) in the current folder;
+// Writes <program>-YYYYMMDD-HHMMSS.png (korvane-... for the game) (with -2, -3 ... when that exists) in the current folder;
 // returns the file's absolute path, empty on failure.
 std::string SaveScreenshotHere(const HostPixels& picture);
 

@@ -1,6 +1,7 @@
 // The SDL2 host: windows, their pictures in the window surface (or beside it, scaled), event
 // translation with the host's own keys, and message boxes.
 #include "platform/host/SdlHost.h"
+#include "platform/host/WindowPlacement.h"
 
 #include <SDL.h>
 
@@ -267,9 +268,10 @@ int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int wi
 #else
   constexpr Uint32 kGrows = SDL_WINDOW_RESIZABLE;
 #endif
+  const WindowPlacement placed = Place(x, y, width, height);
   SDL_Window* sdl =
-      SDL_CreateWindow(caption.c_str(), x, y, width * startScale_, height * startScale_,
-                       SDL_WINDOW_HIDDEN | kGrows);
+      SDL_CreateWindow(caption.c_str(), placed.x, placed.y, width * placed.scale,
+                       height * placed.scale, SDL_WINDOW_HIDDEN | kGrows);
   if (sdl == nullptr) return 0;
   WatchDisplayOf(sdl);
   SDL_SetWindowMinimumSize(sdl, width, height);
@@ -278,11 +280,28 @@ int SdlHost::CreateNativeWindow(const std::string& caption, int x, int y, int wi
   w.sdl = sdl;
   w.width = width;
   w.height = height;
-  w.x = w.backX = x;
-  w.y = w.backY = y;
-  w.backWidth = width * startScale_;
-  w.backHeight = height * startScale_;
+  w.x = x;
+  w.y = y;
+  w.backX = placed.x;
+  w.backY = placed.y;
+  w.scale = placed.scale;
+  w.backWidth = width * placed.scale;
+  w.backHeight = height * placed.scale;
   return id;
+}
+
+// Never larger than the display allows: the scale steps down, and says so once per size.
+WindowPlacement SdlHost::Place(int x, int y, int width, int height) {
+  const WindowPlacement placed = PlaceScaledWindow(x, y, width, height, startScale_, WorkArea());
+  if (placed.scale < startScale_ && (width != toldWidth_ || height != toldHeight_)) {
+    toldWidth_ = width;
+    toldHeight_ = height;
+    std::fprintf(stderr,
+                 "KORVANE_SCALE=%d: a %d x %d window does not fit the display; opening it at "
+                 "scale %d\n",
+                 startScale_, width * startScale_, height * startScale_, placed.scale);
+  }
+  return placed;
 }
 
 void SdlHost::DestroyNativeWindow(int window) {
@@ -299,9 +318,12 @@ void SdlHost::SetNativeCaption(int window, const std::string& caption) {
 // While full screen, the window's own place is only remembered for when it comes back.
 void SdlHost::MoveNativeWindow(int window, int x, int y) {
   if (NativeWindow* w = Find(window)) {
-    w->x = w->backX = x;
-    w->y = w->backY = y;
-    if (!CoversDisplay(*w)) SDL_SetWindowPosition(w->sdl, x, y);
+    const WindowPlacement placed = Place(x, y, w->width, w->height);
+    w->x = x;
+    w->y = y;
+    w->backX = placed.x;
+    w->backY = placed.y;
+    if (!CoversDisplay(*w)) SDL_SetWindowPosition(w->sdl, w->backX, w->backY);
   }
 }
 
@@ -310,9 +332,14 @@ void SdlHost::ResizeNativeWindow(int window, int width, int height) {
   if (NativeWindow* w = Find(window)) {
     w->width = std::max(width, 1);
     w->height = std::max(height, 1);
-    w->backWidth = w->width * startScale_;
-    w->backHeight = w->height * startScale_;
+    const WindowPlacement placed = Place(w->x, w->y, w->width, w->height);
+    w->scale = placed.scale;
+    w->backX = placed.x;
+    w->backY = placed.y;
+    w->backWidth = w->width * w->scale;
+    w->backHeight = w->height * w->scale;
     if (!CoversDisplay(*w)) {
+      if (w->scale > 1) SDL_SetWindowPosition(w->sdl, w->backX, w->backY);
       TakeOutOfSurface(*w);
       SDL_SetWindowMinimumSize(w->sdl, w->width, w->height);
       SDL_SetWindowSize(w->sdl, w->backWidth, w->backHeight);

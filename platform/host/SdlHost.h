@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/Host.h"
+#include "platform/host/WindowPlacement.h"
 #include "platform/host/Scaling.h"
 
 struct SDL_KeyboardEvent;
@@ -83,12 +84,16 @@ class SdlHost : public Host {
     bool playerFullScreen = false;  // Alt+Enter's: the windowed picture
     int fullWidth = 0, fullHeight = 0;
     int pictureWidth = 0, pictureHeight = 0;  // as the window system asked for it
+    int scale = 1;  // KORVANE_SCALE, stepped down until the window fits its display
     // The picture is in the window surface (showing it costs no copy) or, while the surface
     // cannot hold it as it is, in `picture` (0x00RRGGBB top-down, empty while in the surface).
     bool inSurface = false;
     std::vector<uint32_t> picture;
   };
   NativeWindow* Find(int window);
+  // Where a window asked for at (x, y), width x height, opens, at what scale.
+  WindowPlacement Place(int x, int y, int width, int height);
+  int toldWidth_ = 0, toldHeight_ = 0;  // the last size the scale was stepped down for
   // Covers the whole display with the window (or gives it its own place back).
   void ApplyFullScreen(NativeWindow& w);
   static bool CoversDisplay(const NativeWindow& w) { return w.fullScreen || w.playerFullScreen; }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
@@ -11,3 +13,9 @@
 // written.
 BOOL SavePixelsAsPng(const std::string& path, const uint32_t* pixels, int width, int height,
                      int pitchPixels);
+
+// Pictures read from files: a PNG file's bytes as 0xAARRGGBB pixels, rows top to bottom.
+// FALSE for bytes that are no PNG picture (the reason in *error when given).
+BOOL IsPngData(const uint8_t* data, size_t size);
+BOOL DecodePngData(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width,
+                   int& height, std::string* error);

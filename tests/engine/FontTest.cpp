@@ -268,7 +268,10 @@ TEST_F(FontTest, NumbersOutsideTheSetAreUnknown) {
     EXPECT_EQ(message.rfind("Unknown Font: ", 0), 0u) << id << ": " << message;
     EXPECT_EQ(LogLines().back(), message) << id;
   }
-  EXPECT_EQ(UnknownFontMessage(256), "Unknown Font: Unrecognized Error");
+  // A number outside the glyph fonts is told by the rule, not by a result text that names nothing.
+  EXPECT_EQ(UnknownFontMessage(256),
+            "Unknown Font: font 256 is not one of the glyph fonts 0 to 255; give the label or edit "
+            "box the number of a registered font");
 }
 
 // A font registered once the engine runs has no strip; looking it up fails rather than handing

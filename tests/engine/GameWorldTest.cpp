@@ -163,7 +163,10 @@ TEST_F(GameWorldTest, AddObjWithABadSpriteIndexRaisesAndAddsNothing) {
       world->AddObj(true, 1, 0, 0, 0, bad, 10, -1, 0);
       FAIL();
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "AddObj: Unrecognized Error");
+      EXPECT_EQ(std::string(e.what()),
+                "AddObj: sprite index " + std::to_string(bad) +
+                    " is not in the world's sprite list (the world's sprites are 0 to 3); load "
+                    "the sprite with AddSprite first");
     }
   }
   EXPECT_EQ(world->ObjectCount(), 0);

@@ -114,6 +114,55 @@ TEST_F(MisuseTest, EachMisuseNamesTheCallAndTheRule) {
        },
        "Unknown Font: font 0 was registered after TVorn2dEngine::Start, which builds the glyph "
        "strips; call RegisterFont before Start"},
+      {"AddObj with a sprite index the world does not have", true,
+       [&] {
+         WriteSquare("square.bmp");
+         TVornGameWorld* world = World();
+         world->AddSprite("square.bmp", 1, false, 10);
+         world->AddObj(true, 1, 0, 0, 0, 3, 0, -1, 0);
+       },
+       "AddObj: sprite index 3 is not in the world's sprite list (the world's sprites are 0 to "
+       "0); load the sprite with AddSprite first"},
+      {"AddObj in a world without sprites", true,
+       [&] { World()->AddObj(true, 1, 0, 0, 0, 0, 0, -1, 0); },
+       "AddObj: sprite index 0 is not in the world's sprite list (the world has no sprites); "
+       "load the sprite with AddSprite first"},
+      {"a label with a font number nobody registered", false,
+       [&] {
+         RegisterGameFont();
+         PlaceText(7);
+         Start();
+       },
+       "Unknown Font: no glyph font 7 is registered; call RegisterFont(7, Font) before "
+       "TVorn2dEngine::Start"},
+      {"a label with a font number outside the glyph fonts", false,
+       [&] {
+         RegisterGameFont();
+         PlaceText(300);
+         Start();
+       },
+       "Unknown Font: font 300 is not one of the glyph fonts 0 to 255; give the label or edit "
+       "box the number of a registered font"},
+      {"a button without a picture", false,
+       [&] {
+         auto* button = Place<TVornButton>(20, 30, 40, 20);
+         button->Name = "PauseButton";
+         Start();
+       },
+       "DrawBitmap: the button PauseButton at (20, 30) has no picture; give it one "
+       "(Picture()->LoadFromFile or Picture()->Bitmap()) before TVorn2dEngine::Start builds it"},
+      {"a button whose Alternate picture is missing", false,
+       [&] {
+         auto* button = Place<TVornButton>(20, 30, 40, 20);
+         Design(button, 40, 20, [](int, int) { return clWhite; });
+         button->HasAlternate = true;
+         button->Alternate = "PRESSED.BMP";
+         Start();
+       },
+       "CreateSurface: the Alternate picture \"PRESSED.BMP\" of the button at (20, 30) cannot be "
+       "loaded (" +
+           std::string(DDErrorString(DDERR_GENERIC)) +
+           "); put the file in the current folder or set HasAlternate false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -275,10 +275,13 @@ TEST_F(StaticControlsTest, FailuresNameTheirOperationAndAreLogged) {
     icon->IsVisible = false;  // half built: kept out of the control pass below
   }
 
-  // A picture control without a picture has nothing to copy.
+  // A picture control without a picture has nothing to copy: the message names the control.
   auto* empty = Place<TVornStatic>(1, 1, 21, 34);
   empty->Transparent = true;
-  EXPECT_EQ(ErrorOf([&] { empty->CreateSurfaces(engine_); }), message("DrawBitmap", E_INVALIDARG));
+  EXPECT_EQ(ErrorOf([&] { empty->CreateSurfaces(engine_); }),
+            "DrawBitmap: the picture at (1, 1) has no picture; give it one "
+            "(Picture()->LoadFromFile or Picture()->Bitmap()) before TVorn2dEngine::Start builds "
+            "it");
 
   // A failing blit inside the world's control pass.
   auto* icon = Place<TVornStatic>(1, 1, 21, 34);
@@ -301,7 +304,10 @@ TEST_F(StaticControlsTest, AMissingAlternateStopsTheStartAtThatButton) {
   auto* after = Place<TVornStatic>(24, 1, 21, 34);
   Design(after, 21, 34, IconColour);
   const std::string error = ErrorOf([&] { Start(); });
-  EXPECT_EQ(error, std::string("CreateSurface: ") + DDErrorString(E_FAIL));
+  EXPECT_EQ(error, std::string("CreateSurface: the Alternate picture \"PAUSEA.BMP\" of the "
+                               "button at (696, 8) cannot be loaded (") +
+                       DDErrorString(E_FAIL) +
+                       "); put the file in the current folder or set HasAlternate false");
   EXPECT_EQ(LogLines().back(), error);
   EXPECT_NE(before->FSurface, nullptr);
   EXPECT_NE(button->FSurface, nullptr);

@@ -204,7 +204,11 @@ TEST_F(TextControlsTest, UnknownFontNumbersAreTheEngineError) {
         id == 3 ? std::string(
                       "Unknown Font: font 3 was registered after TVorn2dEngine::Start, "
                       "which builds the glyph strips; call RegisterFont before Start")
-                : std::string("Unknown Font: ") + DDErrorString(id);
+            : id == 7 ? std::string("Unknown Font: no glyph font 7 is registered; call "
+                                    "RegisterFont(7, Font) before TVorn2dEngine::Start")
+                      : "Unknown Font: font " + std::to_string(id) +
+                            " is not one of the glyph fonts 0 to 255; give the label or edit "
+                            "box the number of a registered font";
     EXPECT_EQ(ErrorOf([&] { text->CreateSurfaces(engine_); }), want) << id;
     EXPECT_EQ(LogLines().back(), want) << id;
     text->IsVisible = false;
@@ -212,7 +216,9 @@ TEST_F(TextControlsTest, UnknownFontNumbersAreTheEngineError) {
   // A label whose number goes bad later fails when it next takes the font.
   auto* text = Make(0, 0, 100, "A");
   text->Font = 9;
-  EXPECT_EQ(ErrorOf([&] { text->UpdateText(); }), std::string("Unknown Font: ") + DDErrorString(9));
+  EXPECT_EQ(ErrorOf([&] { text->UpdateText(); }),
+            "Unknown Font: no glyph font 9 is registered; call RegisterFont(9, Font) before "
+            "TVorn2dEngine::Start");
 }
 
 TEST_F(TextControlsTest, DrawingFailuresAreBlt) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/ProgramName.h"
 #include "platform/host/Host.h"
 #include "platform/host/SdlHost.h"
 #include "tests/support/ScopedEnv.h"
@@ -68,13 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SdlWhenDriverSet", unset, unset, unset, "dummy", Outcome::Sdl, ""},
         Case{"EmptyNameMeansUnset", "", unset, unset, "dummy", Outcome::Sdl, ""},
         Case{"NoDisplayAtAll", unset, unset, unset, unset, Outcome::Throws,
-             "No display found: run the program on a desktop or under a virtual X server "
-             "(xvfb-run ./scripts/play.sh)"},
+             "No display found: run "},
         // SDL finds no video device here and would fall back to drawing nowhere.
         Case{"SdlAskedWithoutDisplay", "sdl", unset, unset, unset, Outcome::Throws,
              "No display found"},
         Case{"SdlAskedButNoDriver", "sdl", unset, unset, "no-such-driver", Outcome::Throws,
-             "korvane_autopilot plays the game that way"},
+             "KORVANE_HOST=headless"},
         Case{"UnknownName", "vulkan", unset, unset, "dummy", Outcome::Throws,
              "KORVANE_HOST=vulkan"}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
@@ -103,3 +103,16 @@ TEST(SdlHostSelectionCurrent, CreatesTheDefaultHostOnFirstUse) {
 }
 
 }  // namespace
+
+// The advice names the program that was started: Korvane's own words for the game, the
+// program's name for any other.
+TEST(SdlHostSelectionAdvice, NamesTheProgramThatRuns) {
+  const std::string korvane = host::NoDisplayAdvice("korvane");
+  EXPECT_NE(korvane.find("xvfb-run ./scripts/play.sh"), std::string::npos) << korvane;
+  const std::string rocks = host::NoDisplayAdvice("rocks");
+  EXPECT_EQ(rocks,
+            "run rocks on a desktop or under a virtual X server (xvfb-run ./rocks); a program "
+            "made to run without a window runs with KORVANE_HOST=headless.");
+  EXPECT_EQ(rocks.find("korvane"), std::string::npos);
+  EXPECT_EQ(rocks.find("play.sh"), std::string::npos);
+}

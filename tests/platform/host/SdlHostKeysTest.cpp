@@ -12,6 +12,7 @@
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/PngRead.h"
 #include "tests/support/SdlFixture.h"
+#include "platform/host/ProgramName.h"
 #include "tests/support/ShowPicture.h"
 
 namespace {
@@ -26,7 +27,9 @@ std::vector<std::filesystem::path> Screenshots(const std::filesystem::path& fold
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("korvane-") && name.ends_with(".png")) found.push_back(entry.path());
+    if (name.starts_with(host::ProgramName() + "-") && name.ends_with(".png")) {
+      found.push_back(entry.path());
+    }
   }
   return found;
 }
