@@ -6,12 +6,14 @@
 #include "engine/Random.h"
 #include "engine/Vorn2dEngineUnit.h"
 #include "map/Vorn2dMap.h"
+#include "platform/win/Player.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
 std::unique_ptr<TKorvaneWorld> OwnedWorld;
+std::unique_ptr<TKorvaneWorld> FinishedWorld;
 
 }  // namespace
 
@@ -19,6 +21,15 @@ void ReleaseGameWorld() {
   if (Form1 != nullptr && Form1->Engine != nullptr) Form1->Engine->SetWorld(nullptr);
   GameWorld = nullptr;
   OwnedWorld.reset();
+  FinishedWorld.reset();
+}
+
+void StartNewGame() {
+  if (Form1 != nullptr) Form1->StartNewGame();
+}
+
+void ForgetFinishedGame(const TKorvaneWorld* Current) {
+  if (FinishedWorld && FinishedWorld.get() != Current) FinishedWorld.reset();
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
@@ -123,11 +134,24 @@ void TForm1::FormCreate(TObject*) {
   OwnedWorld = std::make_unique<TKorvaneWorld>(GetTickCount(), Engine);
   GameWorld = OwnedWorld.get();
   Engine->SetWorld(GameWorld);
+  // A person first reads the help; tests and the autopilot start at once.
+  if (win::HostHasPlayer()) GameWorld->WaitForPlayer();
+}
+
+void TForm1::StartNewGame() {
+  // The finished world is in the middle of its frame: it goes at the new one's first frame.
+  FinishedWorld = std::move(OwnedWorld);
+  Lives = 3;
+  for (TVornStatic* icon : {VornStatic1, VornStatic2, VornStatic3}) icon->IsVisible = true;
+  OwnedWorld = std::make_unique<TKorvaneWorld>(GetTickCount(), Engine);
+  GameWorld = OwnedWorld.get();
+  Engine->SetWorld(GameWorld);
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) { Engine->ReleaseDisplay(); }
 
 void TForm1::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (GameWorld != nullptr) GameWorld->PlayerIsHere();
   Engine->MouseDown(Sender, Button, Shift, X, Y);
 }
 
@@ -151,6 +175,11 @@ void FinalizeKorvaneUnits() {
 void TForm1::VornButton1Pressed(TObject*) {
   if (Engine->FRunning) {
     Engine->Pause();
+    // No frames are drawn while paused: the line goes over the last one, shown at once.
+    if (GameWorld != nullptr && Engine->FDisplay && Engine->FWorld == GameWorld) {
+      GameWorld->DrawPaused();
+      (void)Engine->FDisplay->ShowBackBuffer();
+    }
   } else {
     Engine->Resume();
   }

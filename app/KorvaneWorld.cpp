@@ -2,13 +2,14 @@
 // animates and draws everything.
 #include "app/KorvaneWorld.h"
 
+#include "app/KorvaneHud.h"
 #include "app/KorvaneMain.h"
+#include "app/KorvaneTexts.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Vorn2dEngine.h"
 #include "engine/WorldArithmetic.h"
 #include "platform/dinput/DInput.h"
-#include "platform/win/Cp1251.h"
 
 int32_t Lives = 0;
 TKorvaneWorld* GameWorld = nullptr;
@@ -38,10 +39,6 @@ constexpr TSpriteFile kSpriteFiles[] = {
 constexpr int32_t kShip = 0;
 constexpr int32_t kTransport = 1;
 constexpr TColor kMessageColour = 255;  // red
-
-const char* const kVictoryText = "Победа! Транспорт прибыл на место назначения!";
-const char* const kTransportLostText = "Вы потеряли эскортируемый транспорт...";
-const char* const kShipLostText = "Вы погибли...";
 
 void HideLifeIcon(TVornStatic* Icon) {
   if (Icon != nullptr) Icon->IsVisible = false;
@@ -73,7 +70,45 @@ TKorvaneWorld::TKorvaneWorld(uint32_t Time, TVorn2dEngine* AEngine)
   }
   AddObj(false, KindScenery, 1170, 1350, 0, SpriteBase, 1000, -1, 0);
   AddObj(false, KindScenery, 10000, 1350, 0, SpriteBase, 1000, -1, 0);
+  FHud = std::make_unique<TKorvaneHud>(*this, KorvaneTexts());
 }
+
+TKorvaneWorld::~TKorvaneWorld() = default;
+
+const TVornGameObject* TKorvaneWorld::Ship() const {
+  return ObjectCount() > kShip && Objects[kShip]->Kind == KindShip ? Objects[kShip].get()
+                                                                   : nullptr;
+}
+
+const TVornGameObject* TKorvaneWorld::Transport() const {
+  return ObjectCount() > kTransport && Objects[kTransport]->Kind == KindTransport
+             ? Objects[kTransport].get()
+             : nullptr;
+}
+
+bool TKorvaneWorld::Decided() const {
+  return FGameOver || Objects[kTransport]->X >= VictoryX;
+}
+
+void TKorvaneWorld::WaitForPlayer() {
+  FWaitingForPlayer = true;
+  FWaitingSince = GetTickCount();
+  FPlayerHere = false;
+}
+
+bool TKorvaneWorld::PlayerHasCome() {
+  return FPlayerHere || Engine->FKeysPressed.any();
+}
+
+void TKorvaneWorld::ShiftTimes(uint32_t Delta) {
+  TVornGameWorld::ShiftTimes(Delta);
+  FLastSpawn = world_arithmetic::TickSum(static_cast<uint32_t>(FLastSpawn), Delta);
+  FLastShot = world_arithmetic::TickSum(static_cast<uint32_t>(FLastShot), Delta);
+  FWaitingSince += Delta;
+  FHud->ShiftTimes(Delta);
+}
+
+void TKorvaneWorld::DrawPaused() { FHud->DrawPaused(); }
 
 bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   Engine->ReadKeyboard();
@@ -82,10 +117,33 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
     if (Form1 != nullptr) Form1->Close();
     return false;
   }
-  if (FGameOver) return TVornGameWorld::UpdateFrame(Now);
+  // The game that ended before this one goes with the first frame of this one.
+  ForgetFinishedGame(this);
+  if (FWaitingForPlayer) {
+    if (!PlayerHasCome()) {
+      TVornGameWorld::UpdateFrame(Now);
+      FHud->DrawOverFrame(Now);
+      return true;
+    }
+    // The first alien comes ten seconds after the player did.
+    FWaitingForPlayer = false;
+    FLastSpawn = world_arithmetic::TickSum(static_cast<uint32_t>(FLastSpawn), Now - FWaitingSince);
+  }
+  if (Decided() && (Engine->KeyPressedSinceLastFrame(DIK_RETURN) ||
+                    Engine->KeyPressedSinceLastFrame(DIK_NUMPADENTER))) {
+    // A new game takes this one's place from the next frame on; this frame still shows this one.
+    StartNewGame();
+  }
+  if (FGameOver) {
+    TVornGameWorld::UpdateFrame(Now);
+    FHud->DrawOverFrame(Now);
+    return true;
+  }
   if (Objects[kTransport]->X >= VictoryX) {
-    if (TextCount() < 1) AddMessage(kVictoryText);
-    return TVornGameWorld::UpdateFrame(Now);
+    if (TextCount() < 1) AddMessage(KorvaneTexts().Victory);
+    TVornGameWorld::UpdateFrame(Now);
+    FHud->DrawOverFrame(Now);
+    return true;
   }
   ApplyControls(Now);
   MoveForward(kTransport, 20);
@@ -96,7 +154,9 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   SteerAliens(Now);
   ExchangeDamage();
   CountLosses(Now);
-  return TVornGameWorld::UpdateFrame(Now);
+  TVornGameWorld::UpdateFrame(Now);
+  FHud->DrawOverFrame(Now);
+  return true;
 }
 
 void TKorvaneWorld::ApplyControls(uint32_t Now) {
@@ -186,14 +246,14 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
     switch (object.Kind) {
       case KindTransport:
         FGameOver = true;
-        AddMessage(kTransportLostText);
+        AddMessage(KorvaneTexts().TransportLost);
         DeleteObj(true, i);
         break;
       case KindShip:
         --Lives;
         if (Lives < 0) {
           FGameOver = true;
-          AddMessage(kShipLostText);
+          AddMessage(KorvaneTexts().ShipLost);
           DeleteObj(true, i);
         } else {
           object.Health = 50;
@@ -220,6 +280,6 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
   }
 }
 
-void TKorvaneWorld::AddMessage(const char* Utf8Text) {
-  AddText(win::Utf8ToCp1251(Utf8Text), kMessageColour, Engine->Width() / 2 - 200, 200);
+void TKorvaneWorld::AddMessage(const std::string& Text) {
+  AddText(Text, kMessageColour, Engine->Width() / 2 - 200, 200);
 }

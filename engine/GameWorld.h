@@ -44,7 +44,9 @@ class TVornGameWorld : public TBasaltObject {
               int32_t SpriteIndex, int32_t Health, int32_t ExplosionSprite, int32_t ExpiryTime);
   void DeleteObj(bool FromObjects, int32_t Index);
   void AddText(const std::string& Text, TColor Color, int32_t X, int32_t Y);
-  void ShiftTimes(uint32_t Delta);
+  // Moves every stored time on by Delta, as after a pause of that length; a game with timers of
+  // its own shifts them too.
+  virtual void ShiftTimes(uint32_t Delta);
   void SetDestination(int32_t Index, int32_t X, int32_t Y);
   void MoveForward(int32_t Index, int32_t Distance);
   void JumpToDestination(int32_t Index);
