@@ -229,11 +229,14 @@ void TKorvaneHud::DrawGoOn() {
 }
 
 void TKorvaneHud::DrawHelp() {
-  if (FHelpTexts.empty()) {
-    for (const std::string& line : FTexts.Help) {
-      FHelpTexts.push_back(std::make_unique<TVornTextSurface>(FEngine, line, nullptr,
-                                                              kHelpColour, 0, 0));
+  if (FHelpTexts.size() != FTexts.Help.size()) {
+    FHelpTexts.resize(FTexts.Help.size());
+    for (size_t i = 0; i < FTexts.Help.size(); ++i) {
+      DrawText(FHelpTexts[i], FTexts.Help[i], nullptr, kHelpColour, 0, 0);
     }
+  }
+  for (const auto& text : FHelpTexts) {
+    if (!text) return;
   }
   DrawText(FHelpStartText, FTexts.HelpStart, FLargeFont.get(), kGoOnColour, 0, 0);
   constexpr int32_t kLine = 22, kTop = 300, kPad = 14;
@@ -290,9 +293,14 @@ void TKorvaneHud::DrawOutlinedBox(int32_t Left, int32_t Top, int32_t Right, int3
 
 void TKorvaneHud::DrawText(std::unique_ptr<TVornTextSurface>& Slot, const std::string& Text,
                            HFONT Font, TColor Colour, int32_t X, int32_t Y) {
-  if (!Slot || Slot->FText != Text) {
-    Slot.reset();
+  if (Slot && Slot->FText == Text) return;
+  Slot.reset();
+  if (FFailedTexts.count(Text) != 0) return;
+  try {
     Slot = std::make_unique<TVornTextSurface>(FEngine, Text, Font, Colour, X, Y);
+  } catch (...) {
+    FFailedTexts.insert(Text);
+    throw;
   }
 }
 

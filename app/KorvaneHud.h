@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,5 +94,7 @@ class TKorvaneHud {
   std::unique_ptr<TVornTextSurface> FPausedText;
   std::unique_ptr<TVornTextSurface> FPausedHowText;
   std::unique_ptr<TVornTextSurface> FDistanceText;
-  std::unique_ptr<TVornTextSurface> FRouteText;
+  // Texts that could not be rendered (a missing font): their error was raised once, and they
+  // are not tried again every frame.
+  std::set<std::string> FFailedTexts;
 };

@@ -75,15 +75,19 @@ TKorvaneWorld::TKorvaneWorld(uint32_t Time, TVorn2dEngine* AEngine)
 
 TKorvaneWorld::~TKorvaneWorld() = default;
 
+// While both live they are objects 0 and 1; once the ship is gone the transport is object 0.
 const TVornGameObject* TKorvaneWorld::Ship() const {
   return ObjectCount() > kShip && Objects[kShip]->Kind == KindShip ? Objects[kShip].get()
                                                                    : nullptr;
 }
 
 const TVornGameObject* TKorvaneWorld::Transport() const {
-  return ObjectCount() > kTransport && Objects[kTransport]->Kind == KindTransport
-             ? Objects[kTransport].get()
-             : nullptr;
+  for (int32_t i = 0; i <= kTransport && i < ObjectCount(); ++i) {
+    if (Objects[static_cast<size_t>(i)]->Kind == KindTransport) {
+      return Objects[static_cast<size_t>(i)].get();
+    }
+  }
+  return nullptr;
 }
 
 bool TKorvaneWorld::Decided() const {

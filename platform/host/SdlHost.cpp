@@ -382,6 +382,14 @@ void SdlHost::PresentNativeWindow(int window) {
 
 int SdlHost::ShowMessageBox(int window, const std::string& caption, const std::string& text,
                             unsigned type) {
+#ifdef __EMSCRIPTEN__
+  // In a page SDL's box is the browser's alert, which stops the page until dismissed; the page
+  // shows standard error under the canvas and in its console instead.
+  (void)window;
+  (void)type;
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  return 1;
+#endif
   NativeWindow* w = Find(window);
   if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), caption.c_str(), text.c_str(),
                                w != nullptr ? w->sdl : nullptr) != 0) {

@@ -5,6 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/gdi/text/FontFiles.h"
+
 #include "FontRules.h"
 
 namespace gdi::text {
@@ -60,6 +62,12 @@ Library::Library(FT_Library freeType, FcConfig* config) : freeType_(freeType), c
 Library::~Library() {
   FcConfigDestroy(config_);
   FT_Done_FreeType(freeType_);
+}
+
+std::string Library::DescribeMissing(const std::string& family, bool bold, bool italic) {
+  return "\"" + family + "\"" + (bold ? " bold" : "") + (italic ? " italic" : "") +
+         ": fontconfig finds no scalable face with Cyrillic letters for it (the rules map it to " +
+         LiberationFile(family, bold, italic) + " of fonts-liberation)";
 }
 
 std::optional<FaceFile> Library::Resolve(const std::string& family, bool bold, bool italic) const {
