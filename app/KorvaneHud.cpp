@@ -82,6 +82,8 @@ void TKorvaneHud::Prepare() {
   // The outcome messages' face, larger, for the line that says how to go on and the pause.
   FLargeFont.reset(CreateFont(-26, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                               "MS Sans Serif"));
+  FMediumFont.reset(CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                               "MS Sans Serif"));
   FSmallFont.reset(CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                               "MS Sans Serif"));
   FShipHealth = FWorld.ObjectCount() > 0 ? FWorld.Objects[0]->Health : 0;
@@ -202,9 +204,12 @@ void TKorvaneHud::DrawMarkers() {
   DrawText(FDistanceText, text, FSmallFont.get(), kTransportColour, 0, 0);
   if (!FDistanceText) return;
   const int32_t tw = FDistanceText->FSurface->FWidth, th = FDistanceText->FSurface->FHeight;
+  // Its centre inward from the tip, far enough that the arrow and the text do not meet.
   const double dx = tip.X - cx, dy = tip.Y - cy, length = std::max(1.0, std::hypot(dx, dy));
-  int32_t x = static_cast<int32_t>(std::lround(tip.X - dx / length * 34)) - tw / 2;
-  int32_t y = static_cast<int32_t>(std::lround(tip.Y - dy / length * 30)) - th / 2;
+  const double ux = dx / length, uy = dy / length;
+  const double away = kArrowLength + 6 + std::fabs(ux) * tw / 2 + std::fabs(uy) * th / 2;
+  int32_t x = static_cast<int32_t>(std::lround(tip.X - ux * away)) - tw / 2;
+  int32_t y = static_cast<int32_t>(std::lround(tip.Y - uy * away)) - th / 2;
   x = std::clamp(x, 2, std::max(2, w - tw - 2));
   y = std::clamp(y, 2, std::max(2, h - th - 2));
   FDistanceText->FX = x;
@@ -238,7 +243,7 @@ void TKorvaneHud::DrawHelp() {
   for (const auto& text : FHelpTexts) {
     if (!text) return;
   }
-  DrawText(FHelpStartText, FTexts.HelpStart, FLargeFont.get(), kGoOnColour, 0, 0);
+  DrawText(FHelpStartText, FTexts.HelpStart, FMediumFont.get(), kGoOnColour, 0, 0);
   constexpr int32_t kLine = 22, kTop = 300, kPad = 14;
   int32_t widest = FHelpStartText ? FHelpStartText->FSurface->FWidth : 0;
   for (const auto& text : FHelpTexts) widest = std::max(widest, text->FSurface->FWidth);

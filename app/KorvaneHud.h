@@ -84,6 +84,7 @@ class TKorvaneHud {
   std::unique_ptr<TSurface> FPixelProbe;
   std::unique_ptr<TSurface> FTransportIcon;
   TOwnedFont FLargeFont;
+  TOwnedFont FMediumFont;
   TOwnedFont FSmallFont;
   int32_t FShipHealth = 0;
   int32_t FTransportHealth = 0;

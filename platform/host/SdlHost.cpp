@@ -425,7 +425,7 @@ Placement SdlHost::PicturePlacement(const NativeWindow& w, int surfaceWidth, int
   if (w.fullScreen) {
     return AspectFitPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
   }
-  return WholeStepPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
+  return FitPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
 }
 
 bool SdlHost::FitsPicture(const NativeWindow& w, const SDL_Surface* surface) {
@@ -516,7 +516,7 @@ void SdlHost::Redraw(NativeWindow& w) {
   if (target == nullptr) return;
   const Placement p = PicturePlacement(w, target->w, target->h);
   if (!w.fullScreen && XrgbTarget(target) &&
-      DrawWholeSteps(HostPixels{w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth},
+      DrawScaled(HostPixels{w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth},
                      HostPicture{static_cast<uint32_t*>(target->pixels), target->w, target->h,
                                  target->pitch / 4},
                      p, kBorder)) {
@@ -571,7 +571,7 @@ bool SdlHost::TakeHostKey(const SDL_KeyboardEvent& key) {
     const std::string path = SaveScreenshotHere(
         HostPixels{picture.pixels, picture.width, picture.height, picture.pitchPixels});
     if (path.empty()) {
-      std::fprintf(stderr, "screenshot: cannot write a PNG file in the current folder\n");
+      std::fprintf(stderr, "screenshot: cannot write a PNG file in the screenshot folder\n");
     } else {
       std::fprintf(stderr, "screenshot: %s\n", path.c_str());
     }
