@@ -57,8 +57,12 @@ TKorvaneHud::TKorvaneHud(TKorvaneWorld& World, const TKorvaneTexts& Texts)
 
 TKorvaneHud::~TKorvaneHud() = default;
 
-int32_t TKorvaneHud::Width() const { return FEngine != nullptr ? FEngine->Width() : 0; }
-int32_t TKorvaneHud::Height() const { return FEngine != nullptr ? FEngine->Height() : 0; }
+int32_t TKorvaneHud::Width() const {
+  return FEngine != nullptr ? FEngine->Width() : 0;
+}
+int32_t TKorvaneHud::Height() const {
+  return FEngine != nullptr ? FEngine->Height() : 0;
+}
 
 // Surfaces and fonts once the world's sprites are there, on the first frame.
 void TKorvaneHud::Prepare() {
@@ -70,9 +74,9 @@ void TKorvaneHud::Prepare() {
   const TVornGameObject* transport = FWorld.Transport();
   if (transport != nullptr && transport->Sprite != nullptr) {
     TBitmap& frame = transport->Sprite->RotatedFrame(0);
-    const int32_t width = std::min(kBarLeft - kRowLeft - 4,
-                                   std::max(1, frame.Width() * kIconHeight /
-                                                   std::max(1, frame.Height())));
+    const int32_t width =
+        std::min(kBarLeft - kRowLeft - 4,
+                 std::max(1, frame.Width() * kIconHeight / std::max(1, frame.Height())));
     if (display.CreateSurface(&FTransportIcon, width, kIconHeight) != S_OK ||
         FTransportIcon->DrawBitmap(frame.Handle(), 0, 0, frame.Width(), frame.Height()) != S_OK ||
         FTransportIcon->SetColorKey(0xFFFFFFFF) != S_OK) {  // keyed on its top-left colour
@@ -80,12 +84,12 @@ void TKorvaneHud::Prepare() {
     }
   }
   // The outcome messages' face, larger, for the line that says how to go on and the pause.
-  FLargeFont.reset(CreateFont(-26, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                              "MS Sans Serif"));
-  FMediumFont.reset(CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                               "MS Sans Serif"));
-  FSmallFont.reset(CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                              "MS Sans Serif"));
+  FLargeFont.reset(
+      CreateFont(-26, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
+  FMediumFont.reset(
+      CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
+  FSmallFont.reset(
+      CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
   FShipHealth = FWorld.ObjectCount() > 0 ? FWorld.Objects[0]->Health : 0;
   FTransportHealth = FWorld.ObjectCount() > 1 ? FWorld.Objects[1]->Health : 0;
 }
@@ -115,7 +119,7 @@ void TKorvaneHud::NoteHits(uint32_t Now) {
     FTransportHitAt = Now;
   }
   if (Lives < FLives && Lives >= 0 && Form1 != nullptr) {
-    FBlinkingIcon = Lives == 2 ? Form1->VornStatic3
+    FBlinkingIcon = Lives == 2   ? Form1->VornStatic3
                     : Lives == 1 ? Form1->VornStatic2
                                  : Form1->VornStatic1;
     FBlinkStart = Now;
@@ -131,7 +135,9 @@ void TKorvaneHud::DrawFlashes(uint32_t Now) {
     const int64_t since = TickDifference(Now, static_cast<int32_t>(At));
     if (since < 0 || since >= kFlashTime || (since / 80) % 2 != 0) return;
     const int32_t left = Object->X - FWorld.CameraX, top = Object->Y - FWorld.CameraY;
-    const int32_t right = left + Object->Sprite->FWidth, bottom = top + Object->Sprite->FHeight;
+    // One frame of the strip, where the object's picture is drawn.
+    const int32_t right = left + Object->Sprite->FFrameWidth;
+    const int32_t bottom = top + Object->Sprite->FFrameHeight;
     Fill(left - 3, top - 3, right + 3, top - 1, kWhite);
     Fill(left - 3, bottom + 1, right + 3, bottom + 3, kWhite);
     Fill(left - 3, top - 1, left - 1, bottom + 1, kWhite);
@@ -172,8 +178,8 @@ void TKorvaneHud::DrawMarkers() {
   const int32_t w = Width(), h = Height();
   const double cx = w / 2.0, cy = h / 2.0;
   auto mark = [&](const TVornGameObject& Object, TColor Colour) -> bool {
-    const int32_t ow = Object.Sprite != nullptr ? Object.Sprite->FWidth : 0;
-    const int32_t oh = Object.Sprite != nullptr ? Object.Sprite->FHeight : 0;
+    const int32_t ow = Object.Sprite != nullptr ? Object.Sprite->FFrameWidth : 0;
+    const int32_t oh = Object.Sprite != nullptr ? Object.Sprite->FFrameHeight : 0;
     const int64_t left = int64_t{Object.X} - FWorld.CameraX;
     const int64_t top = int64_t{Object.Y} - FWorld.CameraY;
     if (left + ow > 0 && left < w && top + oh > 0 && top < h) return false;  // on screen
@@ -343,8 +349,8 @@ void TKorvaneHud::FillArrow(int32_t X, int32_t Y, double Dx, double Dy, TColor C
       const double px = x + 0.5, py = y + 0.5;
       const double s1 = side(ax, ay, bx, by, px, py), s2 = side(bx, by, qx, qy, px, py),
                    s3 = side(qx, qy, ax, ay, px, py);
-      const bool inside = x <= right && ((s1 >= 0 && s2 >= 0 && s3 >= 0) ||
-                                         (s1 <= 0 && s2 <= 0 && s3 <= 0));
+      const bool inside =
+          x <= right && ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0));
       if (inside && runStart < 0) runStart = x;
       if (!inside && runStart >= 0) {
         Fill(runStart, y, x, y + 1, Colour);

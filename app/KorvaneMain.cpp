@@ -1,6 +1,8 @@
 // The main form with its design-time values, its handlers and the program's entry sequence.
 #include "app/KorvaneMain.h"
 
+#include <vector>
+
 #include "base/BasaltBase.h"
 #include "base/DebugReports.h"
 #include "engine/Random.h"
@@ -103,6 +105,25 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   VornText1->Font = 0;
   VornText1->Text = "Korvane";
   VornText1->Background = 12615935;
+  ShowWindowIcon();
+}
+
+void TForm1::ShowWindowIcon() {
+  TBitmap icon;
+  icon.LoadFromResourceName(GetModuleHandle(nullptr), "KorvaneIcon.bmp");
+  const int width = icon.Width(), height = icon.Height();
+  if (width <= 0 || height <= 0) return;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // TColor is 0x00BBGGRR; the window system's pixels are 0x00RRGGBB.
+      const TColor c = icon.Canvas()->Pixels(x, y);
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+  }
+  // The picture's top-left colour is its background.
+  SetWindowIcon(Handle(), pixels.data(), width, height, pixels.front());
 }
 
 // The life icon's picture is stored with the form, that is, compiled into the program.

@@ -34,6 +34,8 @@ class TForm1 : public TForm {
 
  private:
   TVornStatic* CreateLifeIcon(const char* IconName, int Left);
+  // The window's icon: the menu entry's picture, stored with the form.
+  void ShowWindowIcon();
 };
 
 extern TForm1* Form1;

@@ -77,4 +77,6 @@ const TKorvaneTexts& KorvaneTexts(TKorvaneLanguage Language) {
   return Language == TKorvaneLanguage::English ? EnglishTexts() : RussianTexts();
 }
 
-const TKorvaneTexts& KorvaneTexts() { return KorvaneTexts(KorvaneLanguage()); }
+const TKorvaneTexts& KorvaneTexts() {
+  return KorvaneTexts(KorvaneLanguage());
+}

@@ -77,8 +77,7 @@ TKorvaneWorld::~TKorvaneWorld() = default;
 
 // While both live they are objects 0 and 1; once the ship is gone the transport is object 0.
 const TVornGameObject* TKorvaneWorld::Ship() const {
-  return ObjectCount() > kShip && Objects[kShip]->Kind == KindShip ? Objects[kShip].get()
-                                                                   : nullptr;
+  return ObjectCount() > kShip && Objects[kShip]->Kind == KindShip ? Objects[kShip].get() : nullptr;
 }
 
 const TVornGameObject* TKorvaneWorld::Transport() const {
@@ -112,7 +111,9 @@ void TKorvaneWorld::ShiftTimes(uint32_t Delta) {
   FHud->ShiftTimes(Delta);
 }
 
-void TKorvaneWorld::DrawPaused() { FHud->DrawPaused(); }
+void TKorvaneWorld::DrawPaused() {
+  FHud->DrawPaused();
+}
 
 bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   Engine->ReadKeyboard();

@@ -18,8 +18,10 @@ TVornTextSurface::TVornTextSurface(TVorn2dEngine* Engine, const std::string& Tex
     // A font with no face to draw it says which font and which file it needs.
     const std::string missing = MissingFontDescription(FFont);
     if (!missing.empty()) {
-      TVorn2dEngine::RaiseUsageError("CreateSurfaceFromText", "\"" + Text + "\" cannot be drawn, "
-                                     "its font is missing: " + missing);
+      TVorn2dEngine::RaiseUsageError("CreateSurfaceFromText", "\"" + Text +
+                                                                  "\" cannot be drawn, "
+                                                                  "its font is missing: " +
+                                                                  missing);
     }
     TVorn2dEngine::RaiseDDError(hr, "CreateSurfaceFromText");
   }

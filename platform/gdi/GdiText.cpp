@@ -124,10 +124,10 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRICA* metrics) {
 }
 
 std::string MissingFontDescription(HFONT font) {
-  const gdi::FontObject* object = font != nullptr ? gdi::LiveAs<gdi::FontObject>(font, OBJ_FONT)
-                                                  : nullptr;
+  const gdi::FontObject* object =
+      font != nullptr ? gdi::LiveAs<gdi::FontObject>(font, OBJ_FONT) : nullptr;
   if (object != nullptr ? object->font != nullptr : gdi::DefaultFont() != nullptr) return {};
   const LOGFONTA& wanted = object != nullptr ? object->logFont : gdi::StockFont()->logFont;
-  return gdi::text::Library::DescribeMissing(wanted.lfFaceName, wanted.lfWeight > (FW_NORMAL + FW_BOLD) / 2,
-                                            wanted.lfItalic != 0);
+  return gdi::text::Library::DescribeMissing(
+      wanted.lfFaceName, wanted.lfWeight > (FW_NORMAL + FW_BOLD) / 2, wanted.lfItalic != 0);
 }

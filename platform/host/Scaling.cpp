@@ -28,7 +28,8 @@ Placement FitPlacement(int pictureWidth, int pictureHeight, int areaWidth, int a
   const Placement steps = WholeStepPlacement(pictureWidth, pictureHeight, areaWidth, areaHeight);
   const long long area = static_cast<long long>(areaWidth) * areaHeight;
   const long long shown = static_cast<long long>(steps.width) * steps.height;
-  if (area <= 0 || steps.width > areaWidth || steps.height > areaHeight || 4 * (area - shown) <= area) {
+  if (area <= 0 || steps.width > areaWidth || steps.height > areaHeight ||
+      4 * (area - shown) <= area) {
     return steps;
   }
   return AspectFitPlacement(pictureWidth, pictureHeight, areaWidth, areaHeight);
@@ -116,7 +117,8 @@ std::vector<Tap> Taps(int size, int step, int shown) {
   for (int i = 0; i < shown; ++i) {
     // The output pixel's centre in the stepped picture, and the stepped pixels either side.
     const double centre = (i + 0.5) * ratio - 0.5;
-    const int left = std::clamp(static_cast<int>(std::floor(centre)), 0, static_cast<int>(stepped) - 1);
+    const int left =
+        std::clamp(static_cast<int>(std::floor(centre)), 0, static_cast<int>(stepped) - 1);
     const int right = std::min(left + 1, static_cast<int>(stepped) - 1);
     Tap& tap = taps[static_cast<size_t>(i)];
     tap.first = left / step;
@@ -135,9 +137,11 @@ uint32_t Blend(uint32_t a, uint32_t b, int weight) {
   if (weight <= 0) return a;
   if (weight >= 256) return b;
   const uint32_t rb = ((a & 0xFF00FFu) * static_cast<uint32_t>(256 - weight) +
-                       (b & 0xFF00FFu) * static_cast<uint32_t>(weight)) >> 8;
+                       (b & 0xFF00FFu) * static_cast<uint32_t>(weight)) >>
+                      8;
   const uint32_t g = ((a & 0x00FF00u) * static_cast<uint32_t>(256 - weight) +
-                      (b & 0x00FF00u) * static_cast<uint32_t>(weight)) >> 8;
+                      (b & 0x00FF00u) * static_cast<uint32_t>(weight)) >>
+                     8;
   return (rb & 0xFF00FFu) | (g & 0x00FF00u);
 }
 
@@ -147,8 +151,8 @@ bool DrawScaled(const HostPixels& picture, const HostPicture& target, const Plac
                 uint32_t border) {
   if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 ||
       picture.pitchPixels < picture.width || target.pixels == nullptr || target.width <= 0 ||
-      target.height <= 0 || target.pitchPixels < target.width ||
-      placement.width < picture.width || placement.height < picture.height) {
+      target.height <= 0 || target.pitchPixels < target.width || placement.width < picture.width ||
+      placement.height < picture.height) {
     return false;
   }
   const int step = std::min(placement.width / picture.width, placement.height / picture.height);

@@ -380,6 +380,18 @@ void SdlHost::PresentNativeWindow(int window) {
   if (NativeWindow* w = Find(window)) Redraw(*w);
 }
 
+void SdlHost::SetNativeIcon(int window, const HostPixels& icon, uint32_t transparent) {
+  NativeWindow* w = Find(window);
+  std::vector<uint32_t> argb;
+  if (w == nullptr || !CopyPicture(icon, argb)) return;
+  for (uint32_t& pixel : argb) pixel = pixel == transparent ? 0 : (pixel | 0xFF000000u);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(w->sdl, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+}
+
 int SdlHost::ShowMessageBox(int window, const std::string& caption, const std::string& text,
                             unsigned type) {
 #ifdef __EMSCRIPTEN__
@@ -425,7 +437,12 @@ Placement SdlHost::PicturePlacement(const NativeWindow& w, int surfaceWidth, int
   if (w.fullScreen) {
     return AspectFitPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
   }
-  return FitPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
+  // Filling the screen (Alt+Enter's, or maximised), a picture whole steps would leave too
+  // bare is fitted; a window the player sized keeps whole steps.
+  const bool fillsScreen = w.playerFullScreen ||
+                           (w.sdl != nullptr && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_MAXIMIZED) != 0);
+  if (fillsScreen) return FitPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
+  return WholeStepPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
 }
 
 bool SdlHost::FitsPicture(const NativeWindow& w, const SDL_Surface* surface) {
@@ -517,9 +534,9 @@ void SdlHost::Redraw(NativeWindow& w) {
   const Placement p = PicturePlacement(w, target->w, target->h);
   if (!w.fullScreen && XrgbTarget(target) &&
       DrawScaled(HostPixels{w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth},
-                     HostPicture{static_cast<uint32_t*>(target->pixels), target->w, target->h,
-                                 target->pitch / 4},
-                     p, kBorder)) {
+                 HostPicture{static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                             target->pitch / 4},
+                 p, kBorder)) {
     SDL_UpdateWindowSurface(w.sdl);
     return;
   }

@@ -55,6 +55,7 @@ class SdlHost : public Host {
   // surface on each present.
   HostPicture NativePicture(int window, int width, int height) override;
   void PresentNativeWindow(int window) override;
+  void SetNativeIcon(int window, const HostPixels& icon, uint32_t transparent) override;
   int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                      unsigned type) override;
 

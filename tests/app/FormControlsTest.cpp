@@ -66,6 +66,20 @@ TEST_F(FormControlsTest, DesignValues) {
   EXPECT_EQ(Form1->VornText1->Background, 12615935u);
 }
 
+// The window's icon is the menu entry's picture (drawn at 64 x 64), its black background left
+// out.
+TEST_F(FormControlsTest, TheWindowHasTheGamesIcon) {
+  StartGame();
+  const auto& w = *host().Window(window_);
+  ASSERT_EQ(w.iconWidth, 64);
+  ASSERT_EQ(w.iconHeight, 64);
+  EXPECT_EQ(w.iconTransparent, 0u);
+  int drawn = 0;
+  for (const uint32_t pixel : w.icon) drawn += pixel != w.iconTransparent;
+  EXPECT_GT(drawn, 64 * 64 / 4) << "the picture covers a good part of its square";
+  EXPECT_LT(drawn, 64 * 64) << "with a transparent background";
+}
+
 // Each icon shows its picture at its place until a lost life hides it: the third first. The
 // icon of the life just lost blinks for a moment before it goes: shown in the frame of the
 // loss, dark 150 ms later, gone for good after the blink.

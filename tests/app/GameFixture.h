@@ -115,9 +115,7 @@ class GameTest : public test_support::HeadlessTest {
     host().MouseUpAt(window_, host::MouseButton::Left, 16 + x, 8 + y);
     app_->ProcessMessages();
   }
-  static uint32_t Rgb(TColor c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-  }
+  static uint32_t Rgb(TColor c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
   void ShowForm() {
     Form1->Show();
     app_->ProcessMessages();

@@ -192,8 +192,8 @@ TEST_F(PlayerFeedbackTest, MarkersPointToTheTransportAndTheAliensOffScreen) {
   Frame();
   EXPECT_TRUE(World().FHud->FMarkers.empty()) << "the transport is in view at the start";
   Transport().X = Ship().X + 3000;
-  World().AddObj(true, W::KindSmallAlien, Ship().X - 2000, Ship().Y, 0, W::SpriteSmallAlien, 10,
-                 -1, 0);
+  World().AddObj(true, W::KindSmallAlien, Ship().X - 2000, Ship().Y, 0, W::SpriteSmallAlien, 10, -1,
+                 0);
   Frame();
   const auto& markers = World().FHud->FMarkers;
   ASSERT_EQ(markers.size(), 2u);
@@ -209,9 +209,9 @@ TEST_F(PlayerFeedbackTest, KorvaneLangChoosesEnglish) {
   const struct {
     const char* value;
     TKorvaneLanguage language;
-  } cases[] = {{"en", TKorvaneLanguage::English},     {"en_GB.UTF-8", TKorvaneLanguage::English},
-               {"EN", TKorvaneLanguage::English},     {"ru", TKorvaneLanguage::Russian},
-               {"", TKorvaneLanguage::Russian},       {"eng", TKorvaneLanguage::Russian}};
+  } cases[] = {{"en", TKorvaneLanguage::English}, {"en_GB.UTF-8", TKorvaneLanguage::English},
+               {"EN", TKorvaneLanguage::English}, {"ru", TKorvaneLanguage::Russian},
+               {"", TKorvaneLanguage::Russian},   {"eng", TKorvaneLanguage::Russian}};
   for (const auto& c : cases) {
     setenv("KORVANE_LANG", c.value, 1);
     EXPECT_EQ(KorvaneLanguage(), c.language) << c.value;

@@ -5,7 +5,8 @@
 // usage: XWindowCheck TITLE_PREFIX WIDTH HEIGHT [--pixel x,y,RRGGBB]... [--ink l,t,r,b]...
 //                     [--picture FILE,SCALE,X,Y [--outside RRGGBB]] [--caption TEXT]
 //                     [--move x,y] [--png FILE] [--keep 1]
-//                     [--count l,t,r,b,RRGGBB,MIN,MAX]... [--compare FILE,MIN,MAX [--mask l,t,r,b]...]
+//                     [--count l,t,r,b,RRGGBB,MIN,MAX]...
+//                     [--compare FILE,MIN,MAX [--mask l,t,r,b]...]
 // With --keep 1 the window is left open (for a look at a later moment of a running program).
 // With --move the window is moved (as a user dragging it would) after a first look, and the
 // pixels are checked again at the new place. --picture: the window shows the PNG file with every
@@ -172,8 +173,8 @@ int main(int argc, char** argv) {
       }
     } else if (option == "--count") {
       CountCheck c{};
-      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d,%lx,%d,%d", &c.l, &c.t, &c.r, &c.b, &c.rgb,
-                      &c.min, &c.max) != 7) {
+      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d,%lx,%d,%d", &c.l, &c.t, &c.r, &c.b, &c.rgb, &c.min,
+                      &c.max) != 7) {
         return 2;
       }
       counts.push_back(c);

@@ -5,9 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "platform/gdi/text/FontFiles.h"
-
 #include "FontRules.h"
+#include "platform/gdi/text/FontFiles.h"
 
 namespace gdi::text {
 namespace {

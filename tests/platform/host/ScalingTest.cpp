@@ -133,7 +133,8 @@ TEST(ScalingTest, FitPlacementTakesWholeStepsUnlessTheyLeaveMoreThanAQuarterBare
 TEST(ScalingTest, ScaledPastWholeStepsOnlyTheEdgePixelIsBlended) {
   const std::vector<uint32_t> in = {0x000000, 0xFFFFFF};
   std::vector<uint32_t> out(7 * 1, 0xDEAD);
-  ASSERT_TRUE(host::DrawScaled({in.data(), 2, 1, 2}, {out.data(), 7, 1, 7}, {1, 0, 5, 1}, 0x123456));
+  ASSERT_TRUE(
+      host::DrawScaled({in.data(), 2, 1, 2}, {out.data(), 7, 1, 7}, {1, 0, 5, 1}, 0x123456));
   EXPECT_EQ(out[0], 0x123456u) << "border";
   EXPECT_EQ(out[1], 0x000000u);
   EXPECT_EQ(out[2], 0x000000u);
@@ -151,7 +152,8 @@ TEST(ScalingTest, ScaledPastWholeStepsNeverBlursBeyondOnePixel) {
   constexpr int w = 83, h = 62, tw = 143, th = 108;
   std::vector<uint32_t> in(static_cast<size_t>(w * h));
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) in[static_cast<size_t>(y * w + x)] = (x % 2 ? 0xFF0000u : 0u) | (y % 2 ? 0xFFu : 0u);
+    for (int x = 0; x < w; ++x)
+      in[static_cast<size_t>(y * w + x)] = (x % 2 ? 0xFF0000u : 0u) | (y % 2 ? 0xFFu : 0u);
   }
   std::vector<uint32_t> out(static_cast<size_t>(tw * th));
   ASSERT_TRUE(host::DrawScaled({in.data(), w, h, w}, {out.data(), tw, th, tw}, {0, 0, tw, th}, 0));
@@ -173,10 +175,13 @@ TEST(ScalingTest, ScaledPastWholeStepsNeverBlursBeyondOnePixel) {
   EXPECT_LE(blendedRows, h - 1);
   // A whole-step placement is drawn exactly as DrawWholeSteps draws it.
   std::vector<uint32_t> a(static_cast<size_t>(w * 2 * h * 2)), b(a.size());
-  ASSERT_TRUE(host::DrawScaled({in.data(), w, h, w}, {a.data(), w * 2, h * 2, w * 2}, {0, 0, w * 2, h * 2}, 0));
-  ASSERT_TRUE(host::DrawWholeSteps({in.data(), w, h, w}, {b.data(), w * 2, h * 2, w * 2}, {0, 0, w * 2, h * 2}, 0));
+  ASSERT_TRUE(host::DrawScaled({in.data(), w, h, w}, {a.data(), w * 2, h * 2, w * 2},
+                               {0, 0, w * 2, h * 2}, 0));
+  ASSERT_TRUE(host::DrawWholeSteps({in.data(), w, h, w}, {b.data(), w * 2, h * 2, w * 2},
+                                   {0, 0, w * 2, h * 2}, 0));
   EXPECT_EQ(a, b);
-  EXPECT_FALSE(host::DrawScaled({in.data(), w, h, w}, {out.data(), tw, th, tw}, {0, 0, w - 1, h}, 0))
+  EXPECT_FALSE(
+      host::DrawScaled({in.data(), w, h, w}, {out.data(), tw, th, tw}, {0, 0, w - 1, h}, 0))
       << "smaller than the picture";
 }
 
