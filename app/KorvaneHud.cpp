@@ -323,7 +323,11 @@ void TKorvaneHud::Fill(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
   if (back == nullptr) return;
   DDBLTFX fx;
   fx.dwSize = sizeof fx;
-  fx.dwFillColor = FPixelProbe->ColorToPixel(Colour);
+  auto known = FPixelValues.find(Colour);
+  if (known == FPixelValues.end()) {
+    known = FPixelValues.emplace(Colour, FPixelProbe->ColorToPixel(Colour)).first;
+  }
+  fx.dwFillColor = known->second;
   (void)back->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
 }
 

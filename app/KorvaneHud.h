@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -80,8 +81,9 @@ class TKorvaneHud {
   TVorn2dEngine* FEngine;
   const TKorvaneTexts& FTexts;
   bool FPrepared = false;
-  // Raw pixel values come from a surface in the display's format.
+  // Raw pixel values come from a surface in the display's format, once per colour.
   std::unique_ptr<TSurface> FPixelProbe;
+  std::map<TColor, uint32_t> FPixelValues;
   std::unique_ptr<TSurface> FTransportIcon;
   TOwnedFont FLargeFont;
   TOwnedFont FMediumFont;
