@@ -1,17 +1,21 @@
 // The main form with its design-time values, its handlers and the program's entry sequence.
 #include "app/KorvaneMain.h"
 
+#include <vector>
+
 #include "base/BasaltBase.h"
 #include "base/DebugReports.h"
 #include "engine/Random.h"
 #include "engine/Vorn2dEngineUnit.h"
 #include "map/Vorn2dMap.h"
+#include "platform/win/Player.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
 std::unique_ptr<TKorvaneWorld> OwnedWorld;
+std::unique_ptr<TKorvaneWorld> FinishedWorld;
 
 }  // namespace
 
@@ -19,6 +23,15 @@ void ReleaseGameWorld() {
   if (Form1 != nullptr && Form1->Engine != nullptr) Form1->Engine->SetWorld(nullptr);
   GameWorld = nullptr;
   OwnedWorld.reset();
+  FinishedWorld.reset();
+}
+
+void StartNewGame() {
+  if (Form1 != nullptr) Form1->StartNewGame();
+}
+
+void ForgetFinishedGame(const TKorvaneWorld* Current) {
+  if (FinishedWorld && FinishedWorld.get() != Current) FinishedWorld.reset();
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
@@ -92,6 +105,25 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   VornText1->Font = 0;
   VornText1->Text = "Korvane";
   VornText1->Background = 12615935;
+  ShowWindowIcon();
+}
+
+void TForm1::ShowWindowIcon() {
+  TBitmap icon;
+  icon.LoadFromResourceName(GetModuleHandle(nullptr), "KorvaneIcon.bmp");
+  const int width = icon.Width(), height = icon.Height();
+  if (width <= 0 || height <= 0) return;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // TColor is 0x00BBGGRR; the window system's pixels are 0x00RRGGBB.
+      const TColor c = icon.Canvas()->Pixels(x, y);
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+  }
+  // The picture's top-left colour is its background.
+  SetWindowIcon(Handle(), pixels.data(), width, height, pixels.front());
 }
 
 // The life icon's picture is stored with the form, that is, compiled into the program.
@@ -123,11 +155,24 @@ void TForm1::FormCreate(TObject*) {
   OwnedWorld = std::make_unique<TKorvaneWorld>(GetTickCount(), Engine);
   GameWorld = OwnedWorld.get();
   Engine->SetWorld(GameWorld);
+  // A person first reads the help; tests and the autopilot start at once.
+  if (win::HostHasPlayer()) GameWorld->WaitForPlayer();
+}
+
+void TForm1::StartNewGame() {
+  // The finished world is in the middle of its frame: it goes at the new one's first frame.
+  FinishedWorld = std::move(OwnedWorld);
+  Lives = 3;
+  for (TVornStatic* icon : {VornStatic1, VornStatic2, VornStatic3}) icon->IsVisible = true;
+  OwnedWorld = std::make_unique<TKorvaneWorld>(GetTickCount(), Engine);
+  GameWorld = OwnedWorld.get();
+  Engine->SetWorld(GameWorld);
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) { Engine->ReleaseDisplay(); }
 
 void TForm1::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (GameWorld != nullptr) GameWorld->PlayerIsHere();
   Engine->MouseDown(Sender, Button, Shift, X, Y);
 }
 
@@ -151,6 +196,11 @@ void FinalizeKorvaneUnits() {
 void TForm1::VornButton1Pressed(TObject*) {
   if (Engine->FRunning) {
     Engine->Pause();
+    // No frames are drawn while paused: the line goes over the last one, shown at once.
+    if (GameWorld != nullptr && Engine->FDisplay && Engine->FWorld == GameWorld) {
+      GameWorld->DrawPaused();
+      (void)Engine->FDisplay->ShowBackBuffer();
+    }
   } else {
     Engine->Resume();
   }

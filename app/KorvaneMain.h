@@ -27,17 +27,26 @@ class TForm1 : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  // Pauses the running engine, or resumes the paused one.
+  // Pauses the running engine, or resumes the paused one. The paused picture says so.
   void VornButton1Pressed(TObject* Sender);
+  // After an outcome: a new world, three lives and their icons again, nothing of the old game.
+  void StartNewGame();
 
  private:
   TVornStatic* CreateLifeIcon(const char* IconName, int Left);
+  // The window's icon: the menu entry's picture, stored with the form.
+  void ShowWindowIcon();
 };
 
 extern TForm1* Form1;
 
 // The world FormCreate makes lives as long as the form; GameWorld points at it.
 void ReleaseGameWorld();
+// Enter after an outcome: the form's new game, from the next frame on.
+void StartNewGame();
+// The game a new game replaced stays until the new one's first frame, since the old one asked
+// for it in the middle of its own; Current is the world whose frame runs.
+void ForgetFinishedGame(const TKorvaneWorld* Current);
 
 // The units' initialisations in program order (reports, object base, tile maps, engine) and
 // their finalisations; RunKorvane brackets the application with them, and so does any other

@@ -4,13 +4,14 @@
 
 #include <cstdlib>
 
+#include "app/KorvaneHud.h"
 #include "app/KorvaneMain.h"
+#include "app/KorvaneTexts.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Vorn2dEngine.h"
 #include "engine/WorldArithmetic.h"
 #include "platform/dinput/DInput.h"
-#include "platform/win/Cp1251.h"
 
 int32_t Lives = 0;
 TKorvaneWorld* GameWorld = nullptr;
@@ -47,10 +48,6 @@ constexpr int32_t kShip = 0;
 constexpr int32_t kTransport = 1;
 constexpr TColor kMessageColour = 255;  // red
 
-const char* const kVictoryText = "Победа! Транспорт прибыл на место назначения!";
-const char* const kTransportLostText = "Вы потеряли эскортируемый транспорт...";
-const char* const kShipLostText = "Вы погибли...";
-
 void HideLifeIcon(TVornStatic* Icon) {
   if (Icon != nullptr) Icon->IsVisible = false;
 }
@@ -82,6 +79,7 @@ TKorvaneWorld::TKorvaneWorld(uint32_t Time, TVorn2dEngine* AEngine)
   AddObj(false, KindScenery, 1170, 1350, 0, SpriteBase, 1000, -1, 0);
   AddObj(false, KindScenery, 10000, 1350, 0, SpriteBase, 1000, -1, 0);
   LoadSounds();
+  FHud = std::make_unique<TKorvaneHud>(*this, KorvaneTexts());
 }
 
 void TKorvaneWorld::LoadSounds() {
@@ -94,6 +92,48 @@ void TKorvaneWorld::LoadSounds() {
   Engine->PlayMusic(kMusicFile, kMusicVolume);
 }
 
+TKorvaneWorld::~TKorvaneWorld() = default;
+
+// While both live they are objects 0 and 1; once the ship is gone the transport is object 0.
+const TVornGameObject* TKorvaneWorld::Ship() const {
+  return ObjectCount() > kShip && Objects[kShip]->Kind == KindShip ? Objects[kShip].get() : nullptr;
+}
+
+const TVornGameObject* TKorvaneWorld::Transport() const {
+  for (int32_t i = 0; i <= kTransport && i < ObjectCount(); ++i) {
+    if (Objects[static_cast<size_t>(i)]->Kind == KindTransport) {
+      return Objects[static_cast<size_t>(i)].get();
+    }
+  }
+  return nullptr;
+}
+
+bool TKorvaneWorld::Decided() const {
+  return FGameOver || Objects[kTransport]->X >= VictoryX;
+}
+
+void TKorvaneWorld::WaitForPlayer() {
+  FWaitingForPlayer = true;
+  FWaitingSince = GetTickCount();
+  FPlayerHere = false;
+}
+
+bool TKorvaneWorld::PlayerHasCome() {
+  return FPlayerHere || Engine->FKeysPressed.any();
+}
+
+void TKorvaneWorld::ShiftTimes(uint32_t Delta) {
+  TVornGameWorld::ShiftTimes(Delta);
+  FLastSpawn = world_arithmetic::TickSum(static_cast<uint32_t>(FLastSpawn), Delta);
+  FLastShot = world_arithmetic::TickSum(static_cast<uint32_t>(FLastShot), Delta);
+  FWaitingSince += Delta;
+  FHud->ShiftTimes(Delta);
+}
+
+void TKorvaneWorld::DrawPaused() {
+  FHud->DrawPaused();
+}
+
 bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
   Engine->ReadKeyboard();
   if (Engine->KeyPressedSinceLastFrame(DIK_M)) Engine->SetSoundMuted(!Engine->SoundMuted());
@@ -102,13 +142,36 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
     if (Form1 != nullptr) Form1->Close();
     return false;
   }
-  if (FGameOver) return TVornGameWorld::UpdateFrame(Now);
+  // The game that ended before this one goes with the first frame of this one.
+  ForgetFinishedGame(this);
+  if (FWaitingForPlayer) {
+    if (!PlayerHasCome()) {
+      TVornGameWorld::UpdateFrame(Now);
+      FHud->DrawOverFrame(Now);
+      return true;
+    }
+    // The first alien comes ten seconds after the player did.
+    FWaitingForPlayer = false;
+    FLastSpawn = world_arithmetic::TickSum(static_cast<uint32_t>(FLastSpawn), Now - FWaitingSince);
+  }
+  if (Decided() && (Engine->KeyPressedSinceLastFrame(DIK_RETURN) ||
+                    Engine->KeyPressedSinceLastFrame(DIK_NUMPADENTER))) {
+    // A new game takes this one's place from the next frame on; this frame still shows this one.
+    StartNewGame();
+  }
+  if (FGameOver) {
+    TVornGameWorld::UpdateFrame(Now);
+    FHud->DrawOverFrame(Now);
+    return true;
+  }
   if (Objects[kTransport]->X >= VictoryX) {
     if (TextCount() < 1) {
-      AddMessage(kVictoryText);
+      AddMessage(KorvaneTexts().Victory);
       if (SoundCount() > SoundVictory) Sounds[SoundVictory]->Play();
     }
-    return TVornGameWorld::UpdateFrame(Now);
+    TVornGameWorld::UpdateFrame(Now);
+    FHud->DrawOverFrame(Now);
+    return true;
   }
   ApplyControls(Now);
   MoveForward(kTransport, 20);
@@ -126,7 +189,9 @@ bool TKorvaneWorld::UpdateFrame(uint32_t Now) {
     FLastTransportSound = static_cast<int32_t>(Now);
   }
   CountLosses(Now);
-  return TVornGameWorld::UpdateFrame(Now);
+  TVornGameWorld::UpdateFrame(Now);
+  FHud->DrawOverFrame(Now);
+  return true;
 }
 
 void TKorvaneWorld::ApplyControls(uint32_t Now) {
@@ -218,7 +283,7 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
     switch (object.Kind) {
       case KindTransport:
         FGameOver = true;
-        AddMessage(kTransportLostText);
+        AddMessage(KorvaneTexts().TransportLost);
         object.PlaySound(SoundAlienExplodes);
         if (SoundCount() > SoundDefeat) Sounds[SoundDefeat]->Play();
         DeleteObj(true, i);
@@ -228,7 +293,7 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
         object.PlaySound(SoundShipLost);
         if (Lives < 0) {
           FGameOver = true;
-          AddMessage(kShipLostText);
+          AddMessage(KorvaneTexts().ShipLost);
           if (SoundCount() > SoundDefeat) Sounds[SoundDefeat]->Play();
           DeleteObj(true, i);
         } else {
@@ -258,6 +323,6 @@ void TKorvaneWorld::CountLosses(uint32_t Now) {
   }
 }
 
-void TKorvaneWorld::AddMessage(const char* Utf8Text) {
-  AddText(win::Utf8ToCp1251(Utf8Text), kMessageColour, Engine->Width() / 2 - 200, 200);
+void TKorvaneWorld::AddMessage(const std::string& Text) {
+  AddText(Text, kMessageColour, Engine->Width() / 2 - 200, 200);
 }

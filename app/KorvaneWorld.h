@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/GameWorld.h"
+
+class TKorvaneHud;
 
 class TKorvaneWorld : public TVornGameWorld {
  public:
@@ -51,13 +54,35 @@ class TKorvaneWorld : public TVornGameWorld {
   static constexpr int32_t VictoryX = 9750;
 
   TKorvaneWorld(uint32_t Time, TVorn2dEngine* Engine);
+  ~TKorvaneWorld() override;
 
   bool UpdateFrame(uint32_t Now) override;
+  // A pause shifts the game's own timers (the next spawn, the next shot) as it shifts the
+  // world's stored times, so the game goes on after it as it stood before it.
+  void ShiftTimes(uint32_t Delta) override;
+
+  // Shows the start help over the field until the player's first key press or click; the
+  // rules, and with them the game's clock and the first alien, wait for it.
+  void WaitForPlayer();
+  // The player clicked the game.
+  void PlayerIsHere() { FPlayerHere = true; }
+  // Draws the pause line over the picture last drawn, when the game pauses.
+  void DrawPaused();
+
+  // The ship and the transport while they live, else null.
+  const TVornGameObject* Ship() const;
+  const TVornGameObject* Transport() const;
+  // Won or lost: nothing of the rules runs any more.
+  bool Decided() const;
 
   int32_t FLastShot = 0;
   int32_t FLastSpawn = 0;
   bool FGameOver = false;
   int32_t FLastTransportSound = 0;
+  bool FWaitingForPlayer = false;
+  uint32_t FWaitingSince = 0;
+  // What is drawn over each frame; it never changes the world.
+  std::unique_ptr<TKorvaneHud> FHud;
 
  private:
   void ApplyControls(uint32_t Now);
@@ -69,9 +94,12 @@ class TKorvaneWorld : public TVornGameWorld {
   // it starts 65 pixels ahead and flies 3000 pixels more unless the bounds stop it earlier.
   void Launch(int32_t Kind, int32_t SpriteIndex, int32_t X, int32_t Y, int32_t Heading,
               uint32_t Now);
-  void AddMessage(const char* Utf8Text);
+  void AddMessage(const std::string& Text);
   // The sounds and music; their volume from KORVANE_VOLUME (0 to 100).
   void LoadSounds();
+  // The first key press or click since the help was shown, then the rules start.
+  bool PlayerHasCome();
+  bool FPlayerHere = false;
 };
 
 // The game's state belonging to the main form's unit: the spare lives left and the world.

@@ -90,6 +90,8 @@ std::vector<Strip> FormPictures() {
   return Build({
       {"LifeIcon.bmp", 1, false, Layout::Rgb24, kBlack, DrawLifeIcon},
       {"PauseButton.bmp", 1, false, Layout::Rgb24, kBlack, [] { return DrawPauseButton(false); }},
+      // The window's icon: the menu entry's picture, on the black key.
+      {"KorvaneIcon.bmp", 1, false, Layout::Rgb24, kBlack, [] { return DrawIcon(64); }},
   });
 }
 

@@ -1,7 +1,8 @@
 // korvane_assets: draws the game's pictures and writes them as BMP files.
 //   korvane_assets <folder>          the sprite strips and PAUSEA.BMP, which the game reads from
 //                                    the folder it runs in
-//   korvane_assets --form <folder>   LifeIcon.bmp and PauseButton.bmp, which the build embeds
+//   korvane_assets --form <folder>   LifeIcon.bmp, PauseButton.bmp and KorvaneIcon.bmp (the
+//                                    window's icon), which the build embeds
 //                                    into the game
 //   korvane_assets --sounds <folder> the game's sounds (WAV effects, the Ogg Vorbis music loop),
 //                                    which the game reads from the folder it runs in

@@ -85,7 +85,9 @@ class TVornGameWorld : public TBasaltObject {
   // options say otherwise; objects added by AddObj's positional form move as they always did.
   bool ExactMotion = false;
   void AddText(const std::string& Text, TColor Color, int32_t X, int32_t Y);
-  void ShiftTimes(uint32_t Delta);
+  // Moves every stored time on by Delta, as after a pause of that length; a game with timers of
+  // its own shifts them too.
+  virtual void ShiftTimes(uint32_t Delta);
   void SetDestination(int32_t Index, int32_t X, int32_t Y);
   void MoveForward(int32_t Index, int32_t Distance);
   void JumpToDestination(int32_t Index);

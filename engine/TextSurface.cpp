@@ -14,7 +14,17 @@ TVornTextSurface::TVornTextSurface(TVorn2dEngine* Engine, const std::string& Tex
   }
   const HRESULT hr =
       FEngine->FDisplay->CreateSurfaceFromText(&FSurface, FFont, FText, FEngine->BkColour, FColor);
-  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "CreateSurfaceFromText");
+  if (hr != S_OK) {
+    // A font with no face to draw it says which font and which file it needs.
+    const std::string missing = MissingFontDescription(FFont);
+    if (!missing.empty()) {
+      TVorn2dEngine::RaiseUsageError("CreateSurfaceFromText", "\"" + Text +
+                                                                  "\" cannot be drawn, "
+                                                                  "its font is missing: " +
+                                                                  missing);
+    }
+    TVorn2dEngine::RaiseDDError(hr, "CreateSurfaceFromText");
+  }
   // Keying on the background lets only the letters show. The result is ignored: a key that could
   // not be set surfaces as the blit's failure when the message is drawn.
   (void)FSurface->SetColorKey(FEngine->BkColour);

@@ -211,6 +211,9 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length);
 // Width = sum of the characters' advances; height = the font's cell height.
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRICA* metrics);
+// Our own: when text cannot be drawn with a font (null: the default font) because no face for
+// it is to be had, the font and the file it needs, for the error message; empty when it can.
+std::string MissingFontDescription(HFONT font);
 
 // The object classes, so that every kind of handle converts to HGDIOBJ.
 #include "platform/gdi/GdiObjects.h"

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/text/Font.h"
+#include "platform/gdi/text/Library.h"
 
 namespace gdi {
 
@@ -120,4 +121,13 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRICA* metrics) {
   if (!font) return FALSE;
   *metrics = font->Metrics();
   return TRUE;
+}
+
+std::string MissingFontDescription(HFONT font) {
+  const gdi::FontObject* object =
+      font != nullptr ? gdi::LiveAs<gdi::FontObject>(font, OBJ_FONT) : nullptr;
+  if (object != nullptr ? object->font != nullptr : gdi::DefaultFont() != nullptr) return {};
+  const LOGFONTA& wanted = object != nullptr ? object->logFont : gdi::StockFont()->logFont;
+  return gdi::text::Library::DescribeMissing(
+      wanted.lfFaceName, wanted.lfWeight > (FW_NORMAL + FW_BOLD) / 2, wanted.lfItalic != 0);
 }

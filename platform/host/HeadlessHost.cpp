@@ -222,6 +222,14 @@ void HeadlessHost::PresentNativeWindow(int window) {
   if (w != nullptr && !w->picture.empty()) ++w->presentCount;
 }
 
+void HeadlessHost::SetNativeIcon(int window, const HostPixels& icon, uint32_t transparent) {
+  WindowState* w = Find(window);
+  if (w == nullptr || !CopyPicture(icon, w->icon)) return;
+  w->iconWidth = icon.width;
+  w->iconHeight = icon.height;
+  w->iconTransparent = transparent;
+}
+
 int HeadlessHost::ShowMessageBox(int window, const std::string& caption, const std::string& text,
                                  unsigned type) {
   messageBoxes_.push_back({window, caption, text, type});

@@ -31,6 +31,10 @@ class HeadlessHost : public Host {
     std::vector<uint32_t> picture;
     int pictureWidth = 0, pictureHeight = 0;
     int presentCount = 0;
+    // The icon last given, packed, with its transparent colour.
+    std::vector<uint32_t> icon;
+    int iconWidth = 0, iconHeight = 0;
+    uint32_t iconTransparent = 0;
   };
   struct MessageBoxRecord {
     int window = 0;
@@ -63,6 +67,7 @@ class HeadlessHost : public Host {
   // The window's own picture vector: it never moves while its size stays.
   HostPicture NativePicture(int window, int width, int height) override;
   void PresentNativeWindow(int window) override;
+  void SetNativeIcon(int window, const HostPixels& icon, uint32_t transparent) override;
   // Records the box and answers messageBoxAnswer (IDOK unless changed).
   int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                      unsigned type) override;

@@ -106,6 +106,10 @@ class Host {
   virtual HostPicture NativePicture(int window, int width, int height) = 0;
   // The window's picture changed: show it as it is now.
   virtual void PresentNativeWindow(int window) = 0;
+  // The window's icon (title bar, task bar): pixels of the colour `transparent` are left out.
+  virtual void SetNativeIcon(int window, const HostPixels& icon, uint32_t transparent) {
+    (void)window, (void)icon, (void)transparent;
+  }
 
   // A modal message box; caption and text are UTF-8. Returns the pressed button's id
   // (1 = OK as in the window system's IDOK).

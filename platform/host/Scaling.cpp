@@ -3,6 +3,8 @@
 #include "platform/host/Scaling.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace host {
 namespace {
@@ -20,6 +22,17 @@ Placement WholeStepPlacement(int pictureWidth, int pictureHeight, int areaWidth,
   const int scale = std::max(1, std::min(areaWidth / pictureWidth, areaHeight / pictureHeight));
   const int width = pictureWidth * scale, height = pictureHeight * scale;
   return {FloorDiv(areaWidth - width, 2), FloorDiv(areaHeight - height, 2), width, height};
+}
+
+Placement FitPlacement(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
+  const Placement steps = WholeStepPlacement(pictureWidth, pictureHeight, areaWidth, areaHeight);
+  const long long area = static_cast<long long>(areaWidth) * areaHeight;
+  const long long shown = static_cast<long long>(steps.width) * steps.height;
+  if (area <= 0 || steps.width > areaWidth || steps.height > areaHeight ||
+      4 * (area - shown) <= area) {
+    return steps;
+  }
+  return AspectFitPlacement(pictureWidth, pictureHeight, areaWidth, areaHeight);
 }
 
 Placement AspectFitPlacement(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
@@ -85,6 +98,106 @@ bool DrawWholeSteps(const HostPixels& picture, const HostPicture& target,
       std::fill(out + x, out + end, in[sx]);
       x = end;
     }
+  }
+  return true;
+}
+
+namespace {
+
+// For one axis: each output pixel's two neighbouring picture pixels and the second one's weight
+// (0 .. 256), for a picture of `size` shown `shown` wide at the whole step `step` first.
+struct Tap {
+  int first = 0, second = 0, weight = 0;
+};
+
+std::vector<Tap> Taps(int size, int step, int shown) {
+  std::vector<Tap> taps(static_cast<size_t>(shown));
+  const double stepped = static_cast<double>(size) * step;
+  const double ratio = stepped / shown;  // stepped pixels per output pixel, at most 1
+  for (int i = 0; i < shown; ++i) {
+    // The output pixel's centre in the stepped picture, and the stepped pixels either side.
+    const double centre = (i + 0.5) * ratio - 0.5;
+    const int left =
+        std::clamp(static_cast<int>(std::floor(centre)), 0, static_cast<int>(stepped) - 1);
+    const int right = std::min(left + 1, static_cast<int>(stepped) - 1);
+    Tap& tap = taps[static_cast<size_t>(i)];
+    tap.first = left / step;
+    tap.second = right / step;
+    if (tap.first == tap.second) continue;  // inside one picture pixel: sharp
+    // Linear across the edge between the two stepped pixels, over one output pixel at most.
+    const double edge = right;  // where the second stepped pixel begins
+    const double start = (i * ratio), end = ((i + 1) * ratio);
+    const double covered = std::clamp((end - edge) / (end - start), 0.0, 1.0);
+    tap.weight = static_cast<int>(std::lround(covered * 256));
+  }
+  return taps;
+}
+
+uint32_t Blend(uint32_t a, uint32_t b, int weight) {
+  if (weight <= 0) return a;
+  if (weight >= 256) return b;
+  const uint32_t rb = ((a & 0xFF00FFu) * static_cast<uint32_t>(256 - weight) +
+                       (b & 0xFF00FFu) * static_cast<uint32_t>(weight)) >>
+                      8;
+  const uint32_t g = ((a & 0x00FF00u) * static_cast<uint32_t>(256 - weight) +
+                      (b & 0x00FF00u) * static_cast<uint32_t>(weight)) >>
+                     8;
+  return (rb & 0xFF00FFu) | (g & 0x00FF00u);
+}
+
+}  // namespace
+
+bool DrawScaled(const HostPixels& picture, const HostPicture& target, const Placement& placement,
+                uint32_t border) {
+  if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 ||
+      picture.pitchPixels < picture.width || target.pixels == nullptr || target.width <= 0 ||
+      target.height <= 0 || target.pitchPixels < target.width || placement.width < picture.width ||
+      placement.height < picture.height) {
+    return false;
+  }
+  const int step = std::min(placement.width / picture.width, placement.height / picture.height);
+  if (placement.width == picture.width * step && placement.height == picture.height * step) {
+    return DrawWholeSteps(picture, target, placement, border);
+  }
+  const std::vector<Tap> across = Taps(picture.width, step, placement.width);
+  const std::vector<Tap> down = Taps(picture.height, step, placement.height);
+  const int left = std::clamp(placement.x, 0, target.width);
+  const int right = std::clamp(placement.x + placement.width, 0, target.width);
+  const int top = std::clamp(placement.y, 0, target.height);
+  const int bottom = std::clamp(placement.y + placement.height, 0, target.height);
+  std::vector<uint32_t> upper(static_cast<size_t>(placement.width));
+  std::vector<uint32_t> lower(static_cast<size_t>(placement.width));
+  auto widen = [&](int sy, std::vector<uint32_t>& out) {
+    const uint32_t* in = picture.pixels + static_cast<ptrdiff_t>(sy) * picture.pitchPixels;
+    for (size_t x = 0; x < across.size(); ++x) {
+      out[x] = Blend(in[across[x].first], in[across[x].second], across[x].weight);
+    }
+  };
+  int widenedUpper = -1, widenedLower = -1;
+  for (int y = 0; y < target.height; ++y) {
+    uint32_t* out = target.pixels + static_cast<ptrdiff_t>(y) * target.pitchPixels;
+    if (y < top || y >= bottom || left >= right) {
+      std::fill(out, out + target.width, border);
+      continue;
+    }
+    std::fill(out, out + left, border);
+    std::fill(out + right, out + target.width, border);
+    const Tap& tap = down[static_cast<size_t>(y - placement.y)];
+    if (widenedUpper != tap.first) {
+      widen(tap.first, upper);
+      widenedUpper = tap.first;
+    }
+    const uint32_t* a = upper.data() + (left - placement.x);
+    if (tap.first == tap.second || tap.weight == 0) {
+      std::copy(a, a + (right - left), out + left);
+      continue;
+    }
+    if (widenedLower != tap.second) {
+      widen(tap.second, lower);
+      widenedLower = tap.second;
+    }
+    const uint32_t* b = lower.data() + (left - placement.x);
+    for (int x = 0; x < right - left; ++x) out[left + x] = Blend(a[x], b[x], tap.weight);
   }
   return true;
 }

@@ -1,6 +1,7 @@
-// Screenshot names from the local time, made unique in the folder.
+// Screenshot names from the program's name and the local time, made unique in the folder.
 #include "platform/host/Screenshots.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -16,9 +17,17 @@ std::string SaveScreenshotHere(const HostPixels& picture) {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = ProgramName() + "-" + stamp;
-  std::string name = base + ".png";
   std::error_code error;
+  // The installed game's launcher names the player's pictures folder; otherwise the current one.
+  const char* folder = std::getenv("KORVANE_SCREENSHOTS");
+  std::filesystem::path where;
+  if (folder != nullptr && *folder != '\0') {
+    where = folder;
+    std::filesystem::create_directories(where, error);
+    if (error) return {};
+  }
+  const std::string base = (where / (ProgramName() + "-" + stamp)).string();
+  std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name, error) || error; ++n) {
     if (error || n > 1000) return {};
     name = base + "-" + std::to_string(n) + ".png";

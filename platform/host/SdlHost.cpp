@@ -439,8 +439,28 @@ void SdlHost::PresentNativeWindow(int window) {
   if (NativeWindow* w = Find(window)) Redraw(*w);
 }
 
+void SdlHost::SetNativeIcon(int window, const HostPixels& icon, uint32_t transparent) {
+  NativeWindow* w = Find(window);
+  std::vector<uint32_t> argb;
+  if (w == nullptr || !CopyPicture(icon, argb)) return;
+  for (uint32_t& pixel : argb) pixel = pixel == transparent ? 0 : (pixel | 0xFF000000u);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(w->sdl, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+}
+
 int SdlHost::ShowMessageBox(int window, const std::string& caption, const std::string& text,
                             unsigned type) {
+#ifdef __EMSCRIPTEN__
+  // In a page SDL's box is the browser's alert, which stops the page until dismissed; the page
+  // shows standard error under the canvas and in its console instead.
+  (void)window;
+  (void)type;
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  return 1;
+#endif
   NativeWindow* w = Find(window);
   if (DisplayLost() || SDL_ShowSimpleMessageBox(MessageBoxFlags(type), caption.c_str(), text.c_str(),
                                w != nullptr ? w->sdl : nullptr) != 0) {
@@ -478,6 +498,11 @@ Placement SdlHost::PicturePlacement(const NativeWindow& w, int surfaceWidth, int
   if (w.fullScreen) {
     return AspectFitPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
   }
+  // Filling the screen (Alt+Enter's, or maximised), a picture whole steps would leave too
+  // bare is fitted; a window the player sized keeps whole steps.
+  const bool fillsScreen = w.playerFullScreen ||
+                           (w.sdl != nullptr && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_MAXIMIZED) != 0);
+  if (fillsScreen) return FitPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
   return WholeStepPlacement(w.pictureWidth, w.pictureHeight, surfaceWidth, surfaceHeight);
 }
 
@@ -569,10 +594,10 @@ void SdlHost::Redraw(NativeWindow& w) {
   if (target == nullptr) return;
   const Placement p = PicturePlacement(w, target->w, target->h);
   if (!w.fullScreen && XrgbTarget(target) &&
-      DrawWholeSteps(HostPixels{w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth},
-                     HostPicture{static_cast<uint32_t*>(target->pixels), target->w, target->h,
-                                 target->pitch / 4},
-                     p, kBorder)) {
+      DrawScaled(HostPixels{w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth},
+                 HostPicture{static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                             target->pitch / 4},
+                 p, kBorder)) {
     SDL_UpdateWindowSurface(w.sdl);
     return;
   }
@@ -624,7 +649,7 @@ bool SdlHost::TakeHostKey(const SDL_KeyboardEvent& key) {
     const std::string path = SaveScreenshotHere(
         HostPixels{picture.pixels, picture.width, picture.height, picture.pitchPixels});
     if (path.empty()) {
-      std::fprintf(stderr, "screenshot: cannot write a PNG file in the current folder\n");
+      std::fprintf(stderr, "screenshot: cannot write a PNG file in the screenshot folder\n");
     } else {
       std::fprintf(stderr, "screenshot: %s\n", path.c_str());
     }

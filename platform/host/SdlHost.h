@@ -56,6 +56,7 @@ class SdlHost : public Host {
   // surface on each present.
   HostPicture NativePicture(int window, int width, int height) override;
   void PresentNativeWindow(int window) override;
+  void SetNativeIcon(int window, const HostPixels& icon, uint32_t transparent) override;
   int ShowMessageBox(int window, const std::string& caption, const std::string& text,
                      unsigned type) override;
   // SDL's audio device (SdlAudio.cpp); null, with one line on standard error, when none opens.

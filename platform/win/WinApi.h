@@ -147,6 +147,11 @@ int MessageBox(HWND hwnd, const char* text, const char* caption, UINT type);
 
 // --- Our own extensions, used by the other platform parts ---------------------------------
 
+// The icon of a top-level window (title bar, task bar): width x height pixels 0x00RRGGBB, rows
+// top to bottom; pixels of the colour `transparent` are left out. FALSE for a window without a
+// host window or an empty picture.
+BOOL SetWindowIcon(HWND hwnd, const uint32_t* pixels, int width, int height, uint32_t transparent);
+
 // The client area's pixels of a top-level window: 32-bit 0x00RRGGBB, top-down, rows Pitch()
 // pixels apart. They are the host's own picture of the window, so what is drawn here is what
 // the host shows, with no copy on the way. The host may move them (window resized, full

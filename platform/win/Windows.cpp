@@ -189,6 +189,16 @@ BOOL SetWindowText(HWND hwnd, const char* text) {
   return TRUE;
 }
 
+BOOL SetWindowIcon(HWND hwnd, const uint32_t* pixels, int width, int height, uint32_t transparent) {
+  HWND__* w = Lookup(hwnd);
+  if (w == nullptr || w->hostWindow == 0 || pixels == nullptr || width <= 0 || height <= 0) {
+    return FALSE;
+  }
+  host::CurrentHost().SetNativeIcon(w->hostWindow, host::HostPixels{pixels, width, height, width},
+                                    transparent);
+  return TRUE;
+}
+
 LONG GetWindowLong(HWND hwnd, int index) {
   HWND__* w = Lookup(hwnd);
   if (w == nullptr) return 0;

@@ -12,31 +12,6 @@ using W = TKorvaneWorld;
 
 class FormControlsTest : public GameTest {
  protected:
-  // The game area's pixel (x, y) as the window shows it (0x00RRGGBB). The panel sits at (16, 8)
-  // of the client area; the windowed display puts its picture one pixel further left.
-  uint32_t Shown(int x, int y) {
-    const auto& w = *host().Window(window_);
-    return w.picture[static_cast<size_t>(8 + y) * static_cast<size_t>(w.pictureWidth) +
-                     static_cast<size_t>(15 + x)];
-  }
-  int Presents() { return host().Window(window_)->presentCount; }
-  // A press and release of the left button at (x, y) of the game area, delivered as the form
-  // receives them.
-  void MouseDown(int x, int y) {
-    host().MouseDownAt(window_, host::MouseButton::Left, 16 + x, 8 + y);
-    app_->ProcessMessages();
-  }
-  void MouseUp(int x, int y) {
-    host().MouseUpAt(window_, host::MouseButton::Left, 16 + x, 8 + y);
-    app_->ProcessMessages();
-  }
-  static uint32_t Rgb(TColor c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-  }
-  void ShowForm() {
-    Form1->Show();
-    app_->ProcessMessages();
-  }
   // The letters of "Korvane" in FLB's colour inside the title's box, and that colour nowhere
   // else.
   void ExpectTitleInLabelsFont() {
@@ -91,7 +66,23 @@ TEST_F(FormControlsTest, DesignValues) {
   EXPECT_EQ(Form1->VornText1->Background, 12615935u);
 }
 
-// Each icon shows its picture at its place until a lost life hides it: the third first.
+// The window's icon is the menu entry's picture (drawn at 64 x 64), its black background left
+// out.
+TEST_F(FormControlsTest, TheWindowHasTheGamesIcon) {
+  StartGame();
+  const auto& w = *host().Window(window_);
+  ASSERT_EQ(w.iconWidth, 64);
+  ASSERT_EQ(w.iconHeight, 64);
+  EXPECT_EQ(w.iconTransparent, 0u);
+  int drawn = 0;
+  for (const uint32_t pixel : w.icon) drawn += pixel != w.iconTransparent;
+  EXPECT_GT(drawn, 64 * 64 / 4) << "the picture covers a good part of its square";
+  EXPECT_LT(drawn, 64 * 64) << "with a transparent background";
+}
+
+// Each icon shows its picture at its place until a lost life hides it: the third first. The
+// icon of the life just lost blinks for a moment before it goes: shown in the frame of the
+// loss, dark 150 ms later, gone for good after the blink.
 TEST_F(FormControlsTest, LifeIconsShowUntilTheirLifeIsLost) {
   StartGame();
   ShowForm();
@@ -106,7 +97,11 @@ TEST_F(FormControlsTest, LifeIconsShowUntilTheirLifeIsLost) {
   for (int lost = 1; lost <= 3; ++lost) {
     Ship().Health = 0;
     Frame();
-    Frame();
+    const int going = 3 - lost;
+    EXPECT_EQ(Shown(lefts[going] + 10, 1 + 17), ink) << "icon " << going + 1 << " blinks on";
+    Frames(11);
+    EXPECT_NE(Shown(lefts[going] + 10, 1 + 17), ink) << "icon " << going + 1 << " blinks off";
+    Frames(70);
     for (int i = 0; i < 3; ++i) {
       const bool hidden = i >= 3 - lost;
       EXPECT_EQ(Shown(lefts[i] + 10, 1 + 17) == ink, !hidden) << "icon " << i + 1 << ", " << lost

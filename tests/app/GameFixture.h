@@ -97,6 +97,29 @@ class GameTest : public test_support::HeadlessTest {
     }
     return nullptr;
   }
+  // The game area's pixel (x, y) as the window shows it (0x00RRGGBB). The panel sits at (16, 8)
+  // of the client area; the windowed display puts its picture one pixel further left.
+  uint32_t Shown(int x, int y) {
+    const auto& w = *host().Window(window_);
+    return w.picture[static_cast<size_t>(8 + y) * static_cast<size_t>(w.pictureWidth) +
+                     static_cast<size_t>(15 + x)];
+  }
+  int Presents() { return host().Window(window_)->presentCount; }
+  // A press and release of the left button at (x, y) of the game area, delivered as the form
+  // receives them.
+  void MouseDown(int x, int y) {
+    host().MouseDownAt(window_, host::MouseButton::Left, 16 + x, 8 + y);
+    app_->ProcessMessages();
+  }
+  void MouseUp(int x, int y) {
+    host().MouseUpAt(window_, host::MouseButton::Left, 16 + x, 8 + y);
+    app_->ProcessMessages();
+  }
+  static uint32_t Rgb(TColor c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+  void ShowForm() {
+    Form1->Show();
+    app_->ProcessMessages();
+  }
   std::string TextOf(int index) const {
     return GameWorld->Texts[static_cast<size_t>(index)]->FText;
   }

@@ -5,16 +5,21 @@
 // usage: XWindowCheck TITLE_PREFIX WIDTH HEIGHT [--pixel x,y,RRGGBB]... [--ink l,t,r,b]...
 //                     [--picture FILE,SCALE,X,Y [--outside RRGGBB]] [--caption TEXT]
 //                     [--move x,y] [--png FILE] [--keep 1]
+//                     [--count l,t,r,b,RRGGBB,MIN,MAX]...
+//                     [--compare FILE,MIN,MAX [--mask l,t,r,b]...]
 // With --keep 1 the window is left open (for a look at a later moment of a running program).
 // With --move the window is moved (as a user dragging it would) after a first look, and the
 // pixels are checked again at the new place. --picture: the window shows the PNG file with every
 // pixel SCALE times larger, its top-left corner at (X, Y); --outside: every other pixel of the
-// window is that colour.
+// window is that colour. --count: the pixels of that colour in the rectangle (right and bottom
+// exclusive) number MIN to MAX. --compare: the pixels that differ from the PNG file (the window's
+// size), outside every --mask rectangle, number MIN to MAX.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +135,18 @@ int main(int argc, char** argv) {
     bool outside = false;
     unsigned long outsideRgb = 0;
   };
+  struct CountCheck {
+    int l, t, r, b;
+    unsigned long rgb;
+    int min, max;
+  };
+  struct CompareCheck {
+    std::vector<unsigned long> pixels;
+    int width = 0, height = 0, min = 0, max = -1;
+    std::vector<InkCheck> masks;
+  };
+  std::vector<CountCheck> counts;
+  CompareCheck compare;
   std::vector<PixelCheck> pixels;
   std::vector<InkCheck> inks;
   PictureCheck picture;
@@ -154,6 +171,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read the picture %s\n", argv[i + 1]);
         return 2;
       }
+    } else if (option == "--count") {
+      CountCheck c{};
+      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d,%lx,%d,%d", &c.l, &c.t, &c.r, &c.b, &c.rgb, &c.min,
+                      &c.max) != 7) {
+        return 2;
+      }
+      counts.push_back(c);
+    } else if (option == "--compare") {
+      char file[4096] = {};
+      if (std::sscanf(argv[i + 1], "%4095[^,],%d,%d", file, &compare.min, &compare.max) != 3 ||
+          !LoadPng(file, compare.pixels, compare.width, compare.height)) {
+        std::fprintf(stderr, "cannot read the picture %s\n", argv[i + 1]);
+        return 2;
+      }
+    } else if (option == "--mask") {
+      InkCheck c{};
+      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &c.l, &c.t, &c.r, &c.b) != 4) return 2;
+      compare.masks.push_back(c);
     } else if (option == "--outside") {
       if (std::sscanf(argv[i + 1], "%lx", &picture.outsideRgb) != 1) return 2;
       picture.outside = true;
@@ -229,6 +264,39 @@ int main(int argc, char** argv) {
       if (shown != c.rgb) {
         std::fprintf(stderr, "pixel (%d, %d) is %06lx %s, expected %06lx\n", c.x, c.y, shown,
                      when, c.rgb);
+        ++failures;
+      }
+    }
+    for (const CountCheck& c : counts) {
+      int n = 0;
+      for (int y = std::max(c.t, 0); y < c.b && y < attributes.height; ++y) {
+        for (int x = std::max(c.l, 0); x < c.r && x < attributes.width; ++x) {
+          n += (XGetPixel(image, x, y) & 0xFFFFFF) == c.rgb;
+        }
+      }
+      if (n < c.min || n > c.max) {
+        std::fprintf(stderr, "%d pixels of %06lx in (%d, %d, %d, %d) %s, expected %d to %d\n", n,
+                     c.rgb, c.l, c.t, c.r, c.b, when, c.min, c.max);
+        ++failures;
+      }
+    }
+    if (!compare.pixels.empty()) {
+      int differ = 0;
+      for (int y = 0; y < attributes.height && y < compare.height; ++y) {
+        for (int x = 0; x < attributes.width && x < compare.width; ++x) {
+          bool masked = false;
+          for (const InkCheck& m : compare.masks) {
+            masked = masked || (x >= m.l && x < m.r && y >= m.t && y < m.b);
+          }
+          if (masked) continue;
+          differ += (XGetPixel(image, x, y) & 0xFFFFFF) !=
+                    compare.pixels[static_cast<size_t>(y) * static_cast<size_t>(compare.width) +
+                                   static_cast<size_t>(x)];
+        }
+      }
+      if (differ < compare.min || differ > compare.max) {
+        std::fprintf(stderr, "%d pixels differ from the picture %s, expected %d to %d\n", differ,
+                     when, compare.min, compare.max);
         ++failures;
       }
     }

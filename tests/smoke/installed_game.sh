@@ -4,8 +4,9 @@
 # desktop-file-validate accepts the entry. Started under Xvfb from an unrelated read-only
 # folder, with a home of its own, the installed `korvane` opens the game (the frame rate in its
 # caption), and the game reads and writes only in the player's folder ($XDG_DATA_HOME/korvane,
-# by default ~/.local/share/korvane), never in the installation or where it was started.
-# Under xvfb-run ended by timeout, the game does not outlive the server xvfb-run ends.
+# by default ~/.local/share/korvane), never in the installation or where it was started; F12
+# writes its screenshot into the player's pictures folder, in Korvane. Under
+# xvfb-run ended by timeout, the game does not outlive the server xvfb-run ends.
 # usage: installed_game.sh FOLDER BUILD_FOLDER CHECKER
 set -u
 folder=$1 build=$2 look=$3
@@ -47,10 +48,19 @@ for data in "" "$folder/xdg-data"; do
   home=$folder/home-${data:+xdg}
   mkdir -p "$home"
   if [ -n "$data" ]; then own=$data/korvane; else own=$home/.local/share/korvane; fi
-  (cd elsewhere && HOME=$home XDG_DATA_HOME=$data exec korvane) 2>"game-stderr${data:+-xdg}.txt" &
+  # F12's screenshots: the pictures folder XDG_PICTURES_DIR names, else ~/Pictures; in Korvane.
+  if [ -n "$data" ]; then shots=$folder/xdg-pictures/Korvane; else shots=$home/Pictures/Korvane; fi
+  (cd elsewhere && HOME=$home XDG_DATA_HOME=$data XDG_PICTURES_DIR=${data:+$folder/xdg-pictures} \
+    exec korvane) 2>"game-stderr${data:+-xdg}.txt" &
   pid=$!
   "$look" Korvane 832 627 --caption " FPS" --pixel 400,300,000000 --pixel 2,620,d4d0c8 \
-    --png "installed${data:+-xdg}.png" || { kill "$pid"; fail "the installed game did not open"; }
+    --png "installed${data:+-xdg}.png" --keep 1 >/dev/null ||
+    { kill "$pid"; fail "the installed game did not open"; }
+  xdotool key --window "$(xdotool search --name '^Korvane' | head -n1)" F12
+  for _ in $(seq 50); do ls "$shots"/korvane-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+  ls "$shots"/korvane-*.png >/dev/null 2>&1 ||
+    { kill "$pid"; fail "F12 wrote no screenshot into $shots: $(cat "game-stderr${data:+-xdg}.txt")"; }
+  "$look" Korvane 832 627 >/dev/null || { kill "$pid"; fail "the installed game went away"; }
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the installed game did not end"; }
   wait "$pid" || fail "the installed game ended with status $?"

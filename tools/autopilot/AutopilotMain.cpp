@@ -36,6 +36,7 @@ using autopilot::KeyState;
 const char* const kUsage =
     "usage: korvane_autopilot [--dir FOLDER] [--seed N] [--limit SECONDS] [--shot FRAME]...\n"
     "                         [--shot-end] [--shots FOLDER] [--record FILE | --replay FILE]\n"
+    "                         [--idle]\n"
     "  --dir     folder holding the game's pictures, where the game runs (default: current)\n"
     "  --seed    seed of the game's random numbers (default 1; a replay takes the log's)\n"
     "  --limit   game seconds after which the run ends undecided (default 240)\n"
@@ -44,7 +45,8 @@ const char* const kUsage =
     "  --shots   folder for the screenshots (default: the run folder)\n"
     "  --record  write the key states of every frame to FILE\n"
     "  --replay  press the keys recorded in FILE instead of flying\n"
-    "  --audio   write what a player would have heard as a WAV file (48 kHz stereo)\n";
+    "  --audio   write what a player would have heard as a WAV file (48 kHz stereo)\n"
+    "  --idle    press no key at all: the ship is left to the aliens, and the game is lost\n";
 
 struct Options {
   std::string dir = ".";
@@ -57,6 +59,7 @@ struct Options {
   std::string record;
   std::string replay;
   std::string audio;
+  bool idle = false;
 };
 
 long Number(const std::string& Text, const char* What) {
@@ -100,6 +103,8 @@ Options ParseOptions(int argc, char** argv) {
       options.replay = value();
     } else if (arg == "--audio") {
       options.audio = value();
+    } else if (arg == "--idle") {
+      options.idle = true;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -109,6 +114,9 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (!options.record.empty() && !options.replay.empty()) {
     throw std::runtime_error("--record and --replay exclude each other");
+  }
+  if (options.idle && !options.replay.empty()) {
+    throw std::runtime_error("--idle and --replay exclude each other");
   }
   return options;
 }
@@ -243,7 +251,7 @@ int Run(const Options& Options) {
                  : KeyState{autopilot::KeyEscape};
     } else if (decidedAt >= 0) {
       keys = frame - decidedAt >= kLinger ? KeyState{autopilot::KeyEscape} : KeyState{0};
-    } else {
+    } else if (!Options.idle) {
       keys = autopilot::ChooseKeys(world);
     }
     cockpit.Hold(keys);

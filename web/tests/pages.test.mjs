@@ -308,3 +308,168 @@ test('index.html: the game runs in the canvas, turns the ship and fires on key p
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// The native autopilot's end picture (a second after the outcome) for these options, and its
+// frame number.
+function nativeEnd(name, options, env = {}) {
+  const run = join(out, 'native-run');
+  mkdirSync(run, { recursive: true });
+  execFileSync(join(native, 'assets/korvane_assets'), [run], { stdio: 'ignore' });
+  const shots = join(out, `native-${name}`);
+  const printed = execFileSync(join(native, 'tools/korvane_autopilot'),
+                               ['--dir', run, ...options, '--shot-end', '--shots', shots],
+                               { env: { ...process.env, ...env }, encoding: 'utf8' });
+  const file = /screenshot: (\S+)/.exec(printed)[1];
+  const frame = Number(/frame-(\d+)\.png$/.exec(file)[1]);
+  return { frame, outcome: /outcome: (\w+)/.exec(printed)[1], picture: readPng(readFileSync(file)) };
+}
+
+// An autopilot page played to its end: the shot it hands over a second after the outcome, the
+// outcome the page shows, and what went wrong on the page (console errors, dialogs).
+async function autopilotEnd(name, query, setup = async () => {}) {
+  let arrived;
+  const shot = new Promise((resolve) => { arrived = resolve; });
+  const { page, problems } = await open(`autopilot.html?${query}`, { width: 900, height: 800 },
+    async (p) => {
+      p.on('dialog', async (d) => { problems.push(`dialog: ${d.message()}`); await d.dismiss(); });
+      await p.exposeFunction('korvaneShot', (s) => arrived(s));
+      await setup(p);
+    });
+  const s = await shot;
+  await page.waitForFunction(() => window.korvaneExited !== undefined, { timeout: 60000 });
+  const outcome = await page.$eval('#state', (e) => e.textContent);
+  await page.screenshot({ path: join(out, `autopilot-${name}-page.png`) });
+  const log = await page.$eval('#log', (e) => e.textContent);
+  await page.close();
+  const rgba = Buffer.from(s.rgba, 'base64');
+  writeFileSync(join(out, `page-${name}-${s.name}`), writePng({ width, height, rgba }));
+  return { shot: s, rgba, outcome, problems, log };
+}
+
+test('autopilot.html plays to both endings and draws them exactly as the native autopilot does',
+     { timeout: 400000 }, async () => {
+  const cases = [
+    { name: 'victory', query: 'seed=3&end', options: ['--seed', '3'], outcome: 'victory' },
+    { name: 'defeat', query: 'seed=3&idle&end', options: ['--seed', '3', '--idle'],
+      outcome: 'defeat' },
+    { name: 'defeat-en', query: 'seed=5&idle&end&lang=en', options: ['--seed', '5', '--idle'],
+      env: { KORVANE_LANG: 'en' }, outcome: 'defeat' },
+  ];
+  // The pages play at the game's pace, side by side.
+  const played = await Promise.all(cases.map((c) => autopilotEnd(c.name, c.query)));
+  cases.forEach((c, i) => {
+    const expected = nativeEnd(c.name, c.options, c.env);
+    const { shot, rgba, outcome, problems } = played[i];
+    assert.equal(expected.outcome, c.outcome, c.name);
+    assert.match(outcome, new RegExp(`^${c.outcome}`), `${c.name}: the page's outcome`);
+    assert.deepEqual(problems, [], c.name);
+    assert.equal(shot.frame, expected.frame, `${c.name}: the end picture's frame`);
+    assert.ok(shot.sameAsPicture, `${c.name}: the canvas does not hold the picture drawn`);
+    const d = differences(expected.picture.rgba, rgba);
+    assert.equal(d.count, 0, `${c.name}: ${d.count} pixels differ within ${d.box}: ` +
+                             d.spots.join('; '));
+    // The outcome message is there: red letters where the rules put it (panel (200, 200)).
+    let red = 0;
+    for (let y = 8 + 200; y < 8 + 225; ++y) {
+      for (let x = 16 + 200; x < 16 + 800; ++x) {
+        const i4 = (y * width + x) * 4;
+        red += rgba[i4] === 255 && rgba[i4 + 1] === 0 && rgba[i4 + 2] === 0;
+      }
+    }
+    assert.ok(red > 40, `${c.name}: the outcome message is not drawn (${red} red pixels)`);
+  });
+});
+
+test('a font the page lacks is the engine\'s error naming the font and its file, not an alert',
+     { timeout: 120000 }, async () => {
+  const { log, problems } = await autopilotEnd('no-font', 'seed=3&idle&end&limit=12',
+    (p) => p.evaluateOnNewDocument(() => {
+      window.korvanePreRun = (module) => module.FS.unlink('/fonts/LiberationSans-Bold.ttf');
+    }));
+  assert.ok(!problems.some((p) => p.startsWith('dialog') || p.startsWith('page error')),
+            problems.join('\n'));
+  const lines = log.split('\n').filter((l) => /CreateSurfaceFromText/.test(l));
+  assert.ok(lines.length > 0, `no engine error in the log:\n${log}`);
+  assert.match(lines[0], /"MS Sans Serif" bold.*LiberationSans-Bold\.ttf is not among the page's files/);
+  // Each text that cannot be drawn is told once, not in every frame.
+  assert.ok(lines.length < 10, `${lines.length} error lines`);
+});
+
+test('index.html: the help waits for a click, the pause says so, an idle game is lost with its ' +
+     'message, and Enter starts a new game', { timeout: 240000 }, async () => {
+  const { page, problems } = await open('index.html', { width: 900, height: 800 },
+    (p) => p.on('dialog', async (d) => { problems.push(`dialog: ${d.message()}`); await d.dismiss(); }));
+  await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
+                             { timeout: 60000 });
+  await page.evaluate(installProbes);
+  // Pixels of one colour in a region of the canvas.
+  const count = (region, rgb) => page.evaluate((r, c) => {
+    const d = window.probes.read(r);
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2];
+    return n;
+  }, region, rgb);
+  const outline = [120, 140, 220];
+  const helpArea = [16, 8 + 290, 816, 8 + 600];
+  assert.ok(await count(helpArea, outline) > 400, 'the start help is not shown');
+  await page.screenshot({ path: join(out, 'game-help.png') });
+  const [left, top, scale] = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return [r.left, r.top, r.width / c.width];
+  });
+  await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
+  await page.waitForFunction((r) => {
+    const d = window.probes.read(r);
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] === 120 && d[i + 1] === 140 && d[i + 2] === 220) return false;
+    }
+    return true;
+  }, { timeout: 10000 }, helpArea);
+
+  // The pause button: the pause line over the still picture, gone on resuming.
+  const pause = () => page.mouse.click(left + 752 * scale, top + 36 * scale, { delay: 100 });
+  const pauseArea = [16 + 150, 8 + 240, 16 + 650, 8 + 360];
+  await pause();
+  await page.waitForFunction((r) => {
+    const d = window.probes.read(r);
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += d[i] === 120 && d[i + 1] === 140 && d[i + 2] === 220;
+    return n > 300;
+  }, { timeout: 10000 }, pauseArea);
+  await page.screenshot({ path: join(out, 'game-paused.png') });
+  await pause();
+
+  // Left alone, the ship is lost for the fourth time within about 75 s: the message and the
+  // line under it are drawn.
+  const goOn = [255, 220, 120];
+  await page.waitForFunction((r) => {
+    const d = window.probes.read(r);
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += d[i] === 255 && d[i + 1] === 220 && d[i + 2] === 120;
+    return n > 200;
+  }, { timeout: 150000, polling: 500 }, [16, 8 + 230, 816, 8 + 275]);
+  await new Promise((done) => setTimeout(done, 500));
+  assert.ok(await count([16 + 200, 8 + 200, 816, 8 + 225], [255, 0, 0]) > 40,
+            'the defeat message is not drawn');
+  // The first life icon's place (a star may twinkle there, an icon is larger).
+  const lifeIcons = [16 + 1, 8 + 1, 16 + 22, 8 + 35];
+  const iconLeft = await page.evaluate((r) => window.probes.lit(r), lifeIcons);
+  assert.ok(!iconLeft || iconLeft.h < 10, `a life icon is left: ${JSON.stringify(iconLeft)}`);
+  await page.screenshot({ path: join(out, 'game-defeat.png') });
+
+  // Enter: a new game in the same page, with its three life icons and no message.
+  await page.focus('#canvas');
+  await page.keyboard.down('Enter');
+  await page.waitForFunction((r) => (window.probes.lit(r) || { h: 0 }).h > 20, { timeout: 10000 },
+                             lifeIcons);
+  await page.keyboard.up('Enter');
+  await new Promise((done) => setTimeout(done, 500));
+  for (const x of [1, 24, 48]) {
+    const icon = await page.evaluate((r) => window.probes.lit(r), [16 + x, 9, 16 + x + 21, 8 + 35]);
+    assert.ok(icon && icon.h > 20, `life icon at ${x} again: ${JSON.stringify(icon)}`);
+  }
+  assert.equal(await count([16, 8 + 230, 816, 8 + 275], goOn), 0, 'the old outcome is gone');
+  await page.screenshot({ path: join(out, 'game-new.png') });
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "FontRules.h"
+#include "platform/gdi/text/FontFiles.h"
 
 namespace gdi::text {
 namespace {
@@ -60,6 +61,12 @@ Library::Library(FT_Library freeType, FcConfig* config) : freeType_(freeType), c
 Library::~Library() {
   FcConfigDestroy(config_);
   FT_Done_FreeType(freeType_);
+}
+
+std::string Library::DescribeMissing(const std::string& family, bool bold, bool italic) {
+  return "\"" + family + "\"" + (bold ? " bold" : "") + (italic ? " italic" : "") +
+         ": fontconfig finds no scalable face with Cyrillic letters for it (the rules map it to " +
+         LiberationFile(family, bold, italic) + " of fonts-liberation)";
 }
 
 std::optional<FaceFile> Library::Resolve(const std::string& family, bool bold, bool italic) const {

@@ -38,6 +38,9 @@ class Library {
   // The best scalable face for the family, weight and slant that has the Cyrillic alphabet.
   // An unknown or empty family falls back to a sans-serif with Cyrillic.
   std::optional<FaceFile> Resolve(const std::string& family, bool bold, bool italic) const;
+  // Why Resolve finds nothing for the family, weight and slant: the face asked for and the file
+  // it needs, in words for an error message.
+  static std::string DescribeMissing(const std::string& family, bool bold, bool italic);
 
  private:
   FT_Library freeType_;

@@ -157,15 +157,15 @@ TEST(SdlStartScaleTest, KorvaneScaleOpensWindowsThatManyTimesLarger) {
 // place the player gave it. Neither the keys nor their releases reach the window system, and the
 // key table never holds them.
 TEST_F(SdlHostTest, AltEnterTogglesABorderlessFullScreenOfTheSamePicture) {
-  const int w = host_.CreateNativeWindow("toggle", 30, 40, 300, 200);
+  const int w = host_.CreateNativeWindow("toggle", 30, 40, 340, 256);
   SDL_Window* sdl = host_.NativeHandle(w);
   host_.ShowNativeWindow(w, true);
-  const std::vector<uint32_t> picture = Numbered(300, 200);
-  ASSERT_TRUE(ShowPicture(host_, w, picture, 300, 200));
-  SDL_SetWindowSize(sdl, 650, 420);  // the player's own size: twice, with a border
+  const std::vector<uint32_t> picture = Numbered(340, 256);
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 340, 256));
+  SDL_SetWindowSize(sdl, 700, 530);  // the player's own size: twice, with a border
   SDL_SetWindowPosition(sdl, 70, 50);
   DrainEvents();
-  ASSERT_TRUE(ShowPicture(host_, w, picture, 300, 200));
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 340, 256));
 
   auto press = [&](SDL_Scancode key, Uint16 mod) {
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -185,11 +185,11 @@ TEST_F(SdlHostTest, AltEnterTogglesABorderlessFullScreenOfTheSamePicture) {
     EXPECT_EQ(keyEvents(), 0);
     EXPECT_FALSE(host_.KeyDown(enter));
     EXPECT_TRUE(host_.PlayerFullScreen(w));
-    // 300 x 200 on 1024 x 768: three times, centred.
-    ExpectScaled(ReadWindow(sdl), picture, 300, 200, 3, 62, 84);
+    // 340 x 256 on 1024 x 768: three times, centred.
+    ExpectScaled(ReadWindow(sdl), picture, 340, 256, 3, 2, 0);
     // The picture is still the window system's, drawn into and shown scaled.
-    ASSERT_TRUE(ShowPicture(host_, w, picture, 300, 200));
-    ExpectScaled(ReadWindow(sdl), picture, 300, 200, 3, 62, 84);
+    ASSERT_TRUE(ShowPicture(host_, w, picture, 340, 256));
+    ExpectScaled(ReadWindow(sdl), picture, 340, 256, 3, 2, 0);
     // The release, after Alt went up first, is the host's too.
     SDL_Event up = KeyEvent(SDL_KEYUP, sdl, enter, 0);
     SDL_PushEvent(&up);
@@ -203,14 +203,43 @@ TEST_F(SdlHostTest, AltEnterTogglesABorderlessFullScreenOfTheSamePicture) {
     SDL_GetWindowSize(sdl, &width, &height);
     EXPECT_EQ(x, 70);
     EXPECT_EQ(y, 50);
-    EXPECT_EQ(width, 650);
-    EXPECT_EQ(height, 420);
-    ExpectScaled(ReadWindow(sdl), picture, 300, 200, 2, 25, 10);
+    EXPECT_EQ(width, 700);
+    EXPECT_EQ(height, 530);
+    ExpectScaled(ReadWindow(sdl), picture, 340, 256, 2, 10, 9);
   }
   // Enter alone is the window system's key, as before.
   press(SDL_SCANCODE_RETURN, 0);
   EXPECT_EQ(keyEvents(), 2);
   EXPECT_FALSE(host_.PlayerFullScreen(w));
+}
+
+// Where three whole steps would leave a third of the screen bare, Alt+Enter fits the picture
+// to the screen instead: 300 x 200 on 1024 x 768 is shown 1024 x 682, sharp but for the one
+// pixel across each edge between two picture pixels, between two bands of border.
+TEST_F(SdlHostTest, AltEnterFitsAPictureWholeStepsWouldLeaveTooBare) {
+  const int w = host_.CreateNativeWindow("fit", 30, 40, 300, 200);
+  SDL_Window* sdl = host_.NativeHandle(w);
+  host_.ShowNativeWindow(w, true);
+  const std::vector<uint32_t> picture = Numbered(300, 200);
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 300, 200));
+  SDL_Event down = KeyEvent(SDL_KEYDOWN, sdl, SDL_SCANCODE_RETURN, KMOD_LALT);
+  SDL_PushEvent(&down);
+  DrainEvents();
+  ASSERT_TRUE(host_.PlayerFullScreen(w));
+  ASSERT_TRUE(ShowPicture(host_, w, picture, 300, 200));
+  const Shown shown = ReadWindow(sdl);
+  ASSERT_EQ(shown.width, 1024);
+  ASSERT_EQ(shown.height, 768);
+  const host::Placement fitted{0, 43, 1024, 682};
+  std::vector<uint32_t> expected(1024 * 768);
+  ASSERT_TRUE(host::DrawScaled({picture.data(), 300, 200, 300}, {expected.data(), 1024, 768, 1024},
+                               fitted, SdlHost::kBorder));
+  EXPECT_EQ(shown.pixels, expected);
+  EXPECT_EQ(shown.At(500, 42), SdlHost::kBorder);
+  EXPECT_EQ(shown.At(500, 43 + 682), SdlHost::kBorder);
+  // The picture's top-left pixel keeps its sharp core.
+  EXPECT_EQ(shown.At(1, 44), picture[0]);
+  host_.DestroyNativeWindow(w);
 }
 
 // While the window system holds the window full screen itself, Alt+Enter changes nothing.

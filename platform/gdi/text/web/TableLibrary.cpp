@@ -35,6 +35,12 @@ Library::Library(FT_Library freeType, FcConfig* config) : freeType_(freeType), c
 
 Library::~Library() { FT_Done_FreeType(freeType_); }
 
+std::string Library::DescribeMissing(const std::string& family, bool bold, bool italic) {
+  return "\"" + family + "\"" + (bold ? " bold" : "") + (italic ? " italic" : "") + ": " +
+         LiberationFile(family, bold, italic) + " is not among the page's files (" +
+         kPreloadedFolder + ")";
+}
+
 std::optional<FaceFile> Library::Resolve(const std::string& family, bool bold, bool italic) const {
   const std::string wanted = LiberationFile(family, bold, italic);
   for (const std::string& file :
