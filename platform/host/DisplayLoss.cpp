@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/host/SessionEnd.h"
@@ -20,6 +22,7 @@ namespace host {
 #ifdef KORVANE_WATCH_X11
 namespace {
 
+using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
 using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
 using SetIOErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
 using DisplayStringOf = char* (*)(Display*);
@@ -39,6 +42,21 @@ int OnConnectionLost(Display* display) {
 // broken and lets the caller go on.
 void GoOnWithoutDisplay(Display*, void*) {}
 
+// A request the server refused. Xlib's default (and SDL's, which ends in it) is exit(1), but
+// what SDL asks of the server can race with the window's own end: its wake-up message to a
+// window just destroyed, sent from a thread of its own, is refused with BadWindow. None of
+// these is worth the game; each kind is said once.
+int OnRequestRefused(Display*, XErrorEvent* error) {
+  static bool said[256][256];
+  bool& once = said[error->error_code][error->request_code];
+  if (!once) {
+    once = true;
+    std::fprintf(stderr, "%s: the X server refused a request (error %d, request %d): ignored\n",
+                 program_invocation_short_name, error->error_code, error->request_code);
+  }
+  return 0;
+}
+
 }  // namespace
 
 void WatchDisplayOf(SDL_Window* window) {
@@ -50,11 +68,13 @@ void WatchDisplayOf(SDL_Window* window) {
   if (display == nullptr || display == watched) return;
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (xlib == nullptr) return;
+  auto setRefusedHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
   auto setHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
   // Xlib 1.7 and later: without it a broken connection still ends in exit().
   auto setExitHandler =
       reinterpret_cast<SetIOErrorExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
   displayStringOf = reinterpret_cast<DisplayStringOf>(dlsym(xlib, "XDisplayString"));
+  if (setRefusedHandler != nullptr) setRefusedHandler(&OnRequestRefused);
   if (setHandler != nullptr) setHandler(&OnConnectionLost);
   if (setExitHandler != nullptr) setExitHandler(display, &GoOnWithoutDisplay, nullptr);
   watched = display;

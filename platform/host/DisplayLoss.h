@@ -2,6 +2,7 @@
 // after which the program's static destructors would talk to the dead connection and wait on it
 // for ever. Instead, the loss is recorded (host::EndForLostDisplay) and Xlib returns to its
 // caller with the connection marked broken, so every later Xlib call on it returns at once.
+// A request the server refuses (Xlib's default there is exit() too) is said once and ignored.
 #pragma once
 
 struct SDL_Window;
