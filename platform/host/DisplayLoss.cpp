@@ -1,5 +1,6 @@
-// SDL loads Xlib itself when it picks its X11 driver; the handlers are set in that same library,
-// found among the loaded ones, so the host needs no link to Xlib of its own.
+// Xlib's handlers for a broken connection and for refused requests, set in the libX11 SDL's X11
+// driver uses (loaded here first when SDL has not loaded it yet), so the host needs no link to
+// Xlib of its own.
 #include "platform/host/DisplayLoss.h"
 
 #include <SDL.h>
@@ -7,12 +8,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/host/SessionEnd.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <dlfcn.h>
 #define KORVANE_WATCH_X11 1
 #endif
@@ -27,6 +30,7 @@ using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
 using SetIOErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
 using DisplayStringOf = char* (*)(Display*);
 
+void* xlib = nullptr;
 DisplayStringOf displayStringOf = nullptr;
 Display* watched = nullptr;
 
@@ -42,11 +46,13 @@ int OnConnectionLost(Display* display) {
 // broken and lets the caller go on.
 void GoOnWithoutDisplay(Display*, void*) {}
 
-// A request the server refused. Xlib's default (and SDL's, which ends in it) is exit(1), but
-// what SDL asks of the server can race with the window's own end: its wake-up message to a
-// window just destroyed, sent from a thread of its own, is refused with BadWindow. None of
-// these is worth the game; each kind is said once.
+// A request the server refused. Xlib's default is exit(1), which SDL's own handler ends in too.
+// One refusal comes with SDL itself: a thread that queues an event wakes the waiting one with a
+// message to a window over a second connection, which races with that window's destruction on
+// the first; the BadWindow comes back when SDL closes that connection at the very end. It is
+// ignored; any other refusal is said once a kind and ignored as well.
 int OnRequestRefused(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   static bool said[256][256];
   bool& once = said[error->error_code][error->request_code];
   if (!once) {
@@ -57,32 +63,46 @@ int OnRequestRefused(Display*, XErrorEvent* error) {
   return 0;
 }
 
+template <typename Function>
+Function Find(const char* name) {
+  return xlib != nullptr ? reinterpret_cast<Function>(dlsym(xlib, name)) : nullptr;
+}
+
 }  // namespace
 
+void PrepareXlibHandlers() {
+  if (xlib != nullptr) return;
+  // Only when SDL could pick X11: a program without a display never loads Xlib.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) != "x11")) {
+    return;
+  }
+  xlib = dlopen("libX11.so.6", RTLD_LAZY);
+  if (xlib == nullptr) return;
+  displayStringOf = Find<DisplayStringOf>("XDisplayString");
+  // SDL keeps the handlers it finds at its start and puts them back at its end, so these stay
+  // in force to the last call.
+  if (auto set = Find<SetErrorHandler>("XSetErrorHandler")) set(&OnRequestRefused);
+  if (auto set = Find<SetIOErrorHandler>("XSetIOErrorHandler")) set(&OnConnectionLost);
+}
+
 void WatchDisplayOf(SDL_Window* window) {
-  if (window == nullptr) return;
+  if (window == nullptr || xlib == nullptr) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
   Display* display = info.info.x11.display;
   if (display == nullptr || display == watched) return;
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (xlib == nullptr) return;
-  auto setRefusedHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
-  auto setHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
   // Xlib 1.7 and later: without it a broken connection still ends in exit().
-  auto setExitHandler =
-      reinterpret_cast<SetIOErrorExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
-  displayStringOf = reinterpret_cast<DisplayStringOf>(dlsym(xlib, "XDisplayString"));
-  if (setRefusedHandler != nullptr) setRefusedHandler(&OnRequestRefused);
-  if (setHandler != nullptr) setHandler(&OnConnectionLost);
-  if (setExitHandler != nullptr) setExitHandler(display, &GoOnWithoutDisplay, nullptr);
+  if (auto set = Find<SetIOErrorExitHandler>("XSetIOErrorExitHandler")) {
+    set(display, &GoOnWithoutDisplay, nullptr);
+  }
   watched = display;
-  dlclose(xlib);  // only drops the count NOLOAD took; SDL keeps the library loaded
 }
 
 #else
 
+void PrepareXlibHandlers() {}
 void WatchDisplayOf(SDL_Window*) {}
 
 #endif

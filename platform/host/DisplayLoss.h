@@ -9,6 +9,10 @@ struct SDL_Window;
 
 namespace host {
 
+// Before SDL's video starts: loads Xlib when SDL could use it and sets its handlers for a broken
+// connection and for refused requests (SDL chains to them and restores them at its end).
+void PrepareXlibHandlers();
+
 // Takes Xlib's I/O errors for the display of `window`, when SDL shows it through X11 (does
 // nothing for other video drivers or in the browser). Call it for each window made; the display
 // is watched once.

@@ -168,6 +168,7 @@ SdlHost::SdlHost()
   // the session's own handlers end it in order (SIGHUP too).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   CatchEndSignals();
+  PrepareXlibHandlers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string reason = SDL_GetError();
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
