@@ -350,11 +350,71 @@ void CopyRectGeneral(const gdi::PixelBuffer& dst, int x, int y, const gdi::Pixel
   }
 }
 
+#ifdef KORVANE_HAVE_AVX2_PATH
+namespace {
+
+// Eight pixels at a time without a branch: keyed lanes keep the destination.
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline void KeyedEightAvx2(uint8_t* d,
+                                                                                  const uint8_t* s,
+                                                                                  __m256i key,
+                                                                                  __m256i bits) {
+  const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  __m256i* dp = reinterpret_cast<__m256i*>(d);
+  const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(sv, bits), key);
+  _mm256_storeu_si256(dp, _mm256_blendv_epi8(sv, _mm256_loadu_si256(dp), keyed));
+}
+
+// Then four at a time, then one by one. A last group of eight overlapping the ones before
+// would read destination pixels just stored at another offset, which the processor cannot
+// forward from its store queue: a stall of a dozen cycles a row, dearer than the few pixels.
+__attribute__((target("avx2"))) void CopyKeyed32Avx2(const gdi::PixelBuffer& dst, int x, int y,
+                                                     const gdi::PixelBuffer& src,
+                                                     const RECT& srcRect, uint32_t key,
+                                                     uint32_t bits) {
+  const int width = srcRect.right - srcRect.left;
+  const __m256i keyVec = _mm256_set1_epi32(static_cast<int>(key));
+  const __m256i bitsVec = _mm256_set1_epi32(static_cast<int>(bits));
+  const __m128i keyQuad = _mm256_castsi256_si128(keyVec);
+  const __m128i bitsQuad = _mm256_castsi256_si128(bitsVec);
+  const ptrdiff_t srcStride = src.stride, dstStride = dst.stride;
+  const uint8_t* s = src.Row(srcRect.top) + 4 * srcRect.left;
+  uint8_t* d = dst.Row(y) + 4 * x;
+  // Every row's destination asked for at once: a small sprite's rows then arrive together from
+  // the outer caches instead of one after another.
+  for (int row = srcRect.top; row < srcRect.bottom && row - srcRect.top < 32; ++row) {
+    _mm_prefetch(reinterpret_cast<const char*>(d + (row - srcRect.top) * dstStride), _MM_HINT_T0);
+  }
+  for (int row = srcRect.top; row < srcRect.bottom; ++row, s += srcStride, d += dstStride) {
+    int i = 0;
+    for (; i + 8 <= width; i += 8) KeyedEightAvx2(d + 4 * i, s + 4 * i, keyVec, bitsVec);
+    if (i + 4 <= width) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+      __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
+      const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(sv, bitsQuad), keyQuad);
+      _mm_storeu_si128(dp, _mm_blendv_epi8(sv, _mm_loadu_si128(dp), keyed));
+      i += 4;
+    }
+    for (; i < width; ++i) {
+      uint32_t p;
+      std::memcpy(&p, s + 4 * i, 4);
+      if ((p & bits) != key) std::memcpy(d + 4 * i, &p, 4);
+    }
+  }
+}
+
+}  // namespace
+#endif
+
 void CopyKeyed32Fast(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
                      const RECT& srcRect, uint32_t key) {
   const int width = srcRect.right - srcRect.left;
   const uint32_t bits = ColourBits(src);
-
+#ifdef KORVANE_HAVE_AVX2_PATH
+  if (width >= 4 && HaveAvx2()) {
+    CopyKeyed32Avx2(dst, x, y, src, srcRect, key, bits);
+    return;
+  }
+#endif
   for (int sy = srcRect.top; sy < srcRect.bottom; ++sy) {
     const uint8_t* s = src.Row(sy) + 4 * srcRect.left;
     uint8_t* d = dst.Row(y + (sy - srcRect.top)) + 4 * x;

@@ -265,7 +265,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* 
     snapshot = pixels_;
     from_view.bits = snapshot.data();
   }
-  if (gdi::SameLayout(to_view, from_view)) {
+  if (format_ == src->format_ || gdi::SameLayout(to_view, from_view)) {
     CopyRect(to_view, dx, dy, from_view, from, key);
   } else {
     // Surfaces made before a mode change keep their old layout: convert pixel by pixel.

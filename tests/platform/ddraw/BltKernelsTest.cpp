@@ -96,6 +96,10 @@ TEST(BltKernelsTest, KeyedCopyFastPathMatchesGeneralPath) {
       {"right and bottom edges", Shape::Round, 30, 30, {0, 0, 11, 30}, 69, 40},
       {"one column", Shape::Noise, 9, 9, {4, 2, 5, 9}, 79, 0},
       {"odd widths", Shape::Noise, 7, 5, {1, 1, 6, 4}, 2, 66},
+      // Eight pixels and more go eight at a time, then four, then one by one.
+      {"a spark at the far corner", Shape::Noise, 9, 9, {0, 0, 9, 9}, 71, 61},
+      {"eight", Shape::Round, 8, 4, {0, 0, 8, 4}, 72, 0},
+      {"seventeen, short runs", Shape::ShortRuns, 17, 6, {0, 0, 17, 6}, 63, 64},
   };
   for (const Case& c : cases) {
     const Buffer sprite = MakeSprite(c.sw, c.sh, c.shape, 11);
