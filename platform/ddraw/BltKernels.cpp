@@ -498,7 +498,11 @@ void BuildSpans(const gdi::PixelBuffer& src, const KeyRange& key, SpanTable& tab
   std::vector<uint32_t> row(static_cast<size_t>(std::max(src.width, 0)));
   for (int y = 0; y < src.height; ++y) {
     table.rowStart[static_cast<size_t>(y)] = static_cast<uint32_t>(table.spans.size());
-    gdi::ReadRawRow(src, 0, y, src.width, row.data());
+    if (src.bitCount == 32) {
+      std::memcpy(row.data(), src.Row(y), row.size() * 4);  // raw values already
+    } else {
+      gdi::ReadRawRow(src, 0, y, src.width, row.data());
+    }
     int x = 0;
     while (x < src.width) {
       while (x < src.width && InRange(row[static_cast<size_t>(x)] & bits, key)) ++x;
@@ -569,7 +573,12 @@ bool PackRuns(const gdi::PixelBuffer& src, const SpanTable& table, PackedRuns& o
   uint32_t keyed = 0, pad = 0;
   std::vector<uint32_t> row(static_cast<size_t>(std::max(src.width, 0)));
   for (size_t y = 0; y < rows; ++y) {
-    gdi::ReadRawRow(src, 0, static_cast<int>(y), src.width, row.data());
+    // 32-bit rows are their raw values already.
+    if (bpp == 4) {
+      std::memcpy(row.data(), src.Row(static_cast<int>(y)), row.size() * 4);
+    } else {
+      gdi::ReadRawRow(src, 0, static_cast<int>(y), src.width, row.data());
+    }
     int x = 0;
     auto keyedUpTo = [&](int end) {
       for (; x < end; ++x) {
@@ -618,7 +627,9 @@ bool PackRuns(const gdi::PixelBuffer& src, const SpanTable& table, PackedRuns& o
       if (packedBytes == bpp) {
         std::memcpy(to, from, n * bpp);
       } else {
-        for (size_t k = 0; k < n; ++k) std::memcpy(to + 3 * k, from + 4 * k, 3);
+        // Four bytes a pixel, each store's fourth byte overwritten by the next pixel (the
+        // last one's lands in the slack).
+        for (size_t k = 0; k < n; ++k) std::memcpy(to + 3 * k, from + 4 * k, 4);
       }
       to += n * packedBytes;
       pixels += static_cast<uint32_t>(n);
