@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Vorn2dEngine.h"
+#include "platform/ddraw/DDrawPacking.h"
 
 namespace {
 
@@ -188,15 +189,14 @@ void TVornSprite::Draw(int32_t X, int32_t Y, int32_t Frame) {
 
 void TVornSprite::Rotate(int32_t Angle) {
   TSpriteFrames& frames = *FFrames;
-  const size_t cells = static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FHeight);
   if (!FRotatable) {
     // The mask of frame 1 as loaded; the spare cells past the frame keep what they hold.
     if (!frames.HasBaseMask()) {
       BuildMask(&Frame(0));
-      frames.SetBaseMask(FMask, FMaskBits);
+      frames.SetBaseMask(FMaskBits);
     }
-    std::copy_n(frames.BaseMask().begin(), cells, FMask.begin());
     FMaskBits = frames.BaseMaskBits();
+    FMaskCellsCurrent = false;
     return;
   }
   FAngle = Angle;
@@ -209,8 +209,8 @@ void TVornSprite::Rotate(int32_t Angle) {
     ShowRotated(Angle);
     return;
   }
-  std::copy_n(picture->Mask.begin(), cells, FMask.begin());
   FMaskBits = picture->MaskBits;
+  FMaskCellsCurrent = false;
   FSurface->FDDSurface = picture->Surface;
 }
 
@@ -228,13 +228,13 @@ void TVornSprite::ShowRotated(int32_t Angle) {
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "SetColorKey");
   FSurface->FDDSurface = surface->FDDSurface;
   if (Angle < 0 || Angle >= TSpriteFrames::kAngles) return;
+  // Kept, the picture is only drawn from: its opaque runs are all it needs.
+  (void)ddraw::KeepOnlyUnkeyedRuns(surface->FDDSurface.Get());
   TRotatedPicture picture;
   picture.Surface = surface->FDDSurface;
-  picture.Mask = FMask;
   picture.MaskBits = FMaskBits;
-  const size_t pixelBytes = (surface->FDesc.ddpfPixelFormat.dwRGBBitCount + 7) / 8;
-  picture.Bytes = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight) * pixelBytes +
-                  picture.Mask.size() + picture.MaskBits.size() * sizeof(uint64_t);
+  picture.Bytes =
+      ddraw::SurfacePixelBytes(picture.Surface.Get()) + picture.MaskBits.size() * sizeof(uint64_t);
   frames.Keep(Angle, std::move(picture));
 }
 
@@ -247,6 +247,7 @@ void TVornSprite::ClearMaskBits() {
 // in one go.
 void TVornSprite::BuildMask(TBitmap* Frame) {
   ClearMaskBits();
+  FMaskCellsCurrent = false;
   const TBitmapPixels pixels = Frame->Pixels();
   if (!pixels.Valid()) return;
   const int width = std::min(FFrameWidth, pixels.Width());
@@ -257,11 +258,22 @@ void TVornSprite::BuildMask(TBitmap* Frame) {
     pixels.ReadColors(0, y, width, colours.data());
     uint64_t* bits =
         FMaskBits.data() + static_cast<size_t>(y) * static_cast<size_t>(FMaskWordsPerRow);
+    for (int x = 0; x < width; ++x) {
+      bits[x / 64] |= uint64_t{colours[static_cast<size_t>(x)] != FColorKey} << (x % 64);
+    }
+  }
+}
+
+void TVornSprite::UpdateMaskCells() const {
+  if (FMaskCellsCurrent) return;
+  FMaskCellsCurrent = true;
+  const int64_t cells = std::min<int64_t>(int64_t{FFrameWidth} * FHeight, FMaskSize);
+  if (FHeight <= 0 || cells <= 0) return;
+  for (int32_t y = 0; y < FHeight; ++y) {
+    const uint64_t* bits = MaskBits(y);
     uint8_t* cell = FMask.data() + y;
-    for (int x = 0; x < width; ++x, cell += FHeight) {
-      const bool opaque = colours[static_cast<size_t>(x)] != FColorKey;
-      *cell = opaque ? 1 : 0;
-      bits[x / 64] |= uint64_t{opaque} << (x % 64);
+    for (int32_t x = 0; x < FFrameWidth; ++x, cell += FHeight) {
+      *cell = static_cast<uint8_t>((bits[x / 64] >> (x % 64)) & 1u);
     }
   }
 }
@@ -270,6 +282,7 @@ uint8_t TVornSprite::MaskAt(int32_t Col, int32_t Row) const {
   if (Col < 1 || Row < 1) return 0;
   const int64_t index = static_cast<int64_t>(Col - 1) * FHeight + Row;
   if (index > FMaskSize) return 0;
+  UpdateMaskCells();
   return FMask[static_cast<size_t>(index - 1)];
 }
 
@@ -277,6 +290,7 @@ void TVornSprite::SetMaskAt(int32_t Col, int32_t Row, uint8_t Value) {
   if (Col < 1 || Row < 1) return;
   const int64_t index = static_cast<int64_t>(Col - 1) * FHeight + Row;
   if (index > FMaskSize) return;
+  UpdateMaskCells();
   FMask[static_cast<size_t>(index - 1)] = Value;
   // The linear index may name a cell of the next column; the bit copy follows the cell it hits.
   if (FHeight <= 0) return;

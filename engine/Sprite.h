@@ -41,6 +41,7 @@ class TVornSprite : public TObject {
   // rotatable only rebuilds its mask. An angle this sprite's source has shown before costs a
   // surface swap and a mask copy.
   void Rotate(int32_t Angle);
+  // Rebuilds the mask from Frame (FFrameWidth x FHeight); the spare cells keep what they hold.
   void BuildMask(TBitmap* Frame);
   uint8_t MaskAt(int32_t Col, int32_t Row) const;
   void SetMaskAt(int32_t Col, int32_t Row, uint8_t Value);
@@ -62,7 +63,6 @@ class TVornSprite : public TObject {
   // The last angle given to Rotate; -1 before the first.
   int32_t Angle() const { return FAngle; }
 
-  TBitmask FMask;
   int32_t FMaskSize = 0;
   TBitmapRotator FRotator = nullptr;
   std::unique_ptr<TSurface> FSurface;
@@ -85,6 +85,14 @@ class TVornSprite : public TObject {
   TVornSprite() = default;
   void ClearMaskBits();
   void ShowRotated(int32_t Angle);
+  // FMask's cells of the frame made again from the bits, when a turn or a new mask changed
+  // them since.
+  void UpdateMaskCells() const;
+  // The byte mask (FMaskSize cells, column by column): its frame cells follow FMaskBits, made
+  // from them only when a cell is read or written, so a turn copies the bits alone; the spare
+  // cells past the frame keep what was written there.
+  mutable TBitmask FMask;
+  mutable bool FMaskCellsCurrent = true;
   std::shared_ptr<TSpriteFrames> FFrames;
   int32_t FAngle = -1;
   std::vector<uint64_t> FMaskBits;

@@ -186,8 +186,7 @@ size_t TSpriteFrames::PictureCount() const {
                                            [](const Slot& s) { return s.Picture != nullptr; }));
 }
 
-void TSpriteFrames::SetBaseMask(const TBitmask& Mask, const std::vector<uint64_t>& Bits) {
-  FBaseMask = Mask;
+void TSpriteFrames::SetBaseMask(const std::vector<uint64_t>& Bits) {
   FBaseMaskBits = Bits;
   FBaseMaskBuilt = true;
 }

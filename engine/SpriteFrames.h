@@ -18,11 +18,10 @@
 
 using TBitmask = std::vector<uint8_t>;
 
-// One angle's picture: the strip in the display's format and the mask of rotated frame 1, both
-// as the bit copy (row by row) and as the byte mask (column by column).
+// One angle's picture: the strip in the display's format, keeping only its opaque runs, and the
+// mask of rotated frame 1 as its bit copy (row by row; the sprite makes its byte cells from it).
 struct TRotatedPicture {
   ComPtr<IDirectDrawSurface7> Surface;
-  TBitmask Mask;
   std::vector<uint64_t> MaskBits;
   size_t Bytes = 0;
 };
@@ -52,10 +51,10 @@ class TSpriteFrames {
   void Forget(int32_t Angle);
   size_t PictureCount() const;
 
-  // The mask of frame 1 unrotated, built once (a sprite that does not turn rebuilds only that).
+  // The mask bits of frame 1 unrotated, built once (a sprite that does not turn rebuilds only
+  // that).
   bool HasBaseMask() const { return FBaseMaskBuilt; }
-  void SetBaseMask(const TBitmask& Mask, const std::vector<uint64_t>& Bits);
-  const TBitmask& BaseMask() const { return FBaseMask; }
+  void SetBaseMask(const std::vector<uint64_t>& Bits);
   const std::vector<uint64_t>& BaseMaskBits() const { return FBaseMaskBits; }
 
  private:
@@ -81,7 +80,6 @@ class TSpriteFrames {
   };
   std::array<Slot, kAngles> FPictures;
   bool FBaseMaskBuilt = false;
-  TBitmask FBaseMask;
   std::vector<uint64_t> FBaseMaskBits;
 };
 

@@ -173,8 +173,8 @@ template <size_t W>
 // stores go through byte pointers, which may alias the table and the buffers' fields.
 template <size_t W>
 [[gnu::always_inline]] inline void CopySpansInline(const gdi::PixelBuffer& dst, int x, int y,
-                                                   const gdi::PixelBuffer& src,
-                                                   const RECT& srcRect, const SpanTable& table) {
+                                                   const gdi::PixelBuffer& src, const RECT& srcRect,
+                                                   const SpanTable& table) {
   const size_t bpp = static_cast<size_t>(BytesPerPixel(src));
   const int left = srcRect.left;
   const int right = srcRect.right;
@@ -207,8 +207,8 @@ template <size_t W>
 
 #ifdef KORVANE_HAVE_AVX2_PATH
 __attribute__((target("avx2"))) void CopySpansAvx2(const gdi::PixelBuffer& dst, int x, int y,
-                                                    const gdi::PixelBuffer& src,
-                                                    const RECT& srcRect, const SpanTable& table) {
+                                                   const gdi::PixelBuffer& src, const RECT& srcRect,
+                                                   const SpanTable& table) {
   CopySpansInline<32>(dst, x, y, src, srcRect, table);
 }
 
@@ -216,6 +216,108 @@ __attribute__((target("avx2"))) void CopyBytesAvx2(uint8_t* d, const uint8_t* s,
   CopyRun<32>(d, s, n);
 }
 
+#endif
+
+// --- Packed runs ------------------------------------------------------------------------------
+// 3-byte pixels are the low three bytes of the 32-bit raw value, in memory order (the surfaces'
+// pixels are little-endian); every read may take up to 32 bytes past the pixel it starts at, which
+// the packed bytes' slack holds.
+constexpr size_t kPackedSlack = 32;
+
+[[gnu::always_inline]] inline void ExpandScalar(uint8_t* d, const uint8_t* s, size_t n,
+                                                uint32_t pad) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v;
+    std::memcpy(&v, s + 3 * i, 4);
+    v = (v & 0x00FFFFFFu) | pad;
+    std::memcpy(d + 4 * i, &v, 4);
+  }
+}
+
+struct ScalarExpand {
+  [[gnu::always_inline]] static void Run(uint8_t* d, const uint8_t* s, size_t n, uint32_t pad) {
+    ExpandScalar(d, s, n, pad);
+  }
+};
+
+#ifdef KORVANE_HAVE_AVX2_PATH
+// Eight pixels a step: their 24 bytes spread over the two lanes (dwords 0-2 and 3-5), each
+// lane's 12 bytes shuffled out to four pixels and the pad put on. A run's last step overlaps the
+// one before rather than going pixel by pixel.
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline void ExpandEightAvx2(
+    uint8_t* d, const uint8_t* s, __m256i spread, __m256i shuffle, __m256i pad) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  v = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(v, spread), shuffle);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_or_si256(v, pad));
+}
+
+// A call a run: an AVX2 function cannot be inlined into the generic span loop.
+struct Avx2Expand {
+  __attribute__((target("avx2"))) [[gnu::noinline]] static void Run(uint8_t* d, const uint8_t* s,
+                                                                    size_t n, uint32_t pad) {
+    if (n < 8) {
+      ExpandScalar(d, s, n, pad);
+      return;
+    }
+    const __m256i spread = _mm256_setr_epi32(0, 1, 2, 2, 3, 4, 5, 5);
+    const __m256i shuffle = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
+                                             0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i padv = _mm256_set1_epi32(static_cast<int>(pad));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) ExpandEightAvx2(d + 4 * i, s + 3 * i, spread, shuffle, padv);
+    if (i < n) ExpandEightAvx2(d + 4 * (n - 8), s + 3 * (n - 8), spread, shuffle, padv);
+  }
+};
+#endif
+
+// The span loop of CopySpansInline over packed runs: runs of pixels the same size as the
+// destination's are copied, 3-byte ones expanded.
+template <size_t W, typename Expand>
+[[gnu::always_inline]] inline void CopyPackedInline(const gdi::PixelBuffer& dst, int x, int y,
+                                                    const RECT& srcRect, const SpanTable& table,
+                                                    const PackedRuns& runs) {
+  const size_t bpp = static_cast<size_t>(BytesPerPixel(dst));
+  const size_t packedBytes = static_cast<size_t>(runs.pixelBytes);
+  const bool expand = packedBytes != bpp;
+  const uint32_t pad = runs.pad;
+  const int left = srcRect.left;
+  const int right = srcRect.right;
+  const int rows = srcRect.bottom - srcRect.top;
+  const ptrdiff_t dstStride = dst.stride;
+  uint8_t* d = dst.Row(y) + bpp * static_cast<size_t>(x);  // where column left lands
+  const uint8_t* packed = runs.bytes.data();
+  const uint32_t* rowStart = table.rowStart.data() + srcRect.top;
+  const uint32_t* rowPixel = runs.rowPixel.data() + srcRect.top;
+  const SpanTable::Span* spans = table.spans.data();
+  for (int r = 0; r < rows; ++r, d += dstStride) {
+    const uint8_t* p = packed + packedBytes * rowPixel[r];
+    const uint32_t last = rowStart[r + 1];
+    for (uint32_t i = rowStart[r]; i < last; ++i) {
+      const SpanTable::Span span = spans[i];
+      if (span.begin >= right) break;
+      const int begin = std::max(span.begin, left);
+      const int end = std::min(span.end, right);
+      if (begin < end) {
+        uint8_t* to = d + bpp * static_cast<size_t>(begin - left);
+        const uint8_t* from = p + packedBytes * static_cast<size_t>(begin - span.begin);
+        const size_t n = static_cast<size_t>(end - begin);
+        if (expand) {
+          Expand::Run(to, from, n, pad);
+        } else {
+          CopyRun<W>(to, from, bpp * n);
+        }
+      }
+      p += packedBytes * static_cast<size_t>(span.end - span.begin);
+    }
+  }
+}
+
+#ifdef KORVANE_HAVE_AVX2_PATH
+__attribute__((target("avx2"))) void CopyPackedAvx2(const gdi::PixelBuffer& dst, int x, int y,
+                                                    const RECT& srcRect, const SpanTable& table,
+                                                    const PackedRuns& runs) {
+  CopyPackedInline<32, Avx2Expand>(dst, x, y, srcRect, table, runs);
+}
 #endif
 
 }  // namespace
@@ -248,10 +350,71 @@ void CopyRectGeneral(const gdi::PixelBuffer& dst, int x, int y, const gdi::Pixel
   }
 }
 
+#ifdef KORVANE_HAVE_AVX2_PATH
+namespace {
+
+// Eight pixels at a time without a branch: keyed lanes keep the destination.
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline void KeyedEightAvx2(uint8_t* d,
+                                                                                  const uint8_t* s,
+                                                                                  __m256i key,
+                                                                                  __m256i bits) {
+  const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  __m256i* dp = reinterpret_cast<__m256i*>(d);
+  const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(sv, bits), key);
+  _mm256_storeu_si256(dp, _mm256_blendv_epi8(sv, _mm256_loadu_si256(dp), keyed));
+}
+
+// Then four at a time, then one by one. A last group of eight overlapping the ones before
+// would read destination pixels just stored at another offset, which the processor cannot
+// forward from its store queue: a stall of a dozen cycles a row, dearer than the few pixels.
+__attribute__((target("avx2"))) void CopyKeyed32Avx2(const gdi::PixelBuffer& dst, int x, int y,
+                                                     const gdi::PixelBuffer& src,
+                                                     const RECT& srcRect, uint32_t key,
+                                                     uint32_t bits) {
+  const int width = srcRect.right - srcRect.left;
+  const __m256i keyVec = _mm256_set1_epi32(static_cast<int>(key));
+  const __m256i bitsVec = _mm256_set1_epi32(static_cast<int>(bits));
+  const __m128i keyQuad = _mm256_castsi256_si128(keyVec);
+  const __m128i bitsQuad = _mm256_castsi256_si128(bitsVec);
+  const ptrdiff_t srcStride = src.stride, dstStride = dst.stride;
+  const uint8_t* s = src.Row(srcRect.top) + 4 * srcRect.left;
+  uint8_t* d = dst.Row(y) + 4 * x;
+  // Every row's destination asked for at once: a small sprite's rows then arrive together from
+  // the outer caches instead of one after another.
+  for (int row = srcRect.top; row < srcRect.bottom && row - srcRect.top < 32; ++row) {
+    _mm_prefetch(reinterpret_cast<const char*>(d + (row - srcRect.top) * dstStride), _MM_HINT_T0);
+  }
+  for (int row = srcRect.top; row < srcRect.bottom; ++row, s += srcStride, d += dstStride) {
+    int i = 0;
+    for (; i + 8 <= width; i += 8) KeyedEightAvx2(d + 4 * i, s + 4 * i, keyVec, bitsVec);
+    if (i + 4 <= width) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+      __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
+      const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(sv, bitsQuad), keyQuad);
+      _mm_storeu_si128(dp, _mm_blendv_epi8(sv, _mm_loadu_si128(dp), keyed));
+      i += 4;
+    }
+    for (; i < width; ++i) {
+      uint32_t p;
+      std::memcpy(&p, s + 4 * i, 4);
+      if ((p & bits) != key) std::memcpy(d + 4 * i, &p, 4);
+    }
+  }
+}
+
+}  // namespace
+#endif
+
 void CopyKeyed32Fast(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer& src,
                      const RECT& srcRect, uint32_t key) {
   const int width = srcRect.right - srcRect.left;
   const uint32_t bits = ColourBits(src);
+#ifdef KORVANE_HAVE_AVX2_PATH
+  if (width >= 4 && HaveAvx2()) {
+    CopyKeyed32Avx2(dst, x, y, src, srcRect, key, bits);
+    return;
+  }
+#endif
   for (int sy = srcRect.top; sy < srcRect.bottom; ++sy) {
     const uint8_t* s = src.Row(sy) + 4 * srcRect.left;
     uint8_t* d = dst.Row(y + (sy - srcRect.top)) + 4 * x;
@@ -304,8 +467,9 @@ void CopyRect(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer&
   if (key == nullptr && src.bitCount >= 8 && x == 0 && Contiguous(src, srcRect) &&
       Contiguous(dst, RECT{0, y, dst.width, y + 1}) && dst.width == src.width) {
     // Whole rows onto whole rows: one run of memory.
-    std::memmove(dst.Row(y), src.Row(srcRect.top),
-                 static_cast<size_t>(srcRect.bottom - srcRect.top) * static_cast<size_t>(src.stride));
+    std::memmove(
+        dst.Row(y), src.Row(srcRect.top),
+        static_cast<size_t>(srcRect.bottom - srcRect.top) * static_cast<size_t>(src.stride));
     return;
   }
   if (key == nullptr && src.bitCount >= 8) {
@@ -334,7 +498,11 @@ void BuildSpans(const gdi::PixelBuffer& src, const KeyRange& key, SpanTable& tab
   std::vector<uint32_t> row(static_cast<size_t>(std::max(src.width, 0)));
   for (int y = 0; y < src.height; ++y) {
     table.rowStart[static_cast<size_t>(y)] = static_cast<uint32_t>(table.spans.size());
-    gdi::ReadRawRow(src, 0, y, src.width, row.data());
+    if (src.bitCount == 32) {
+      std::memcpy(row.data(), src.Row(y), row.size() * 4);  // raw values already
+    } else {
+      gdi::ReadRawRow(src, 0, y, src.width, row.data());
+    }
     int x = 0;
     while (x < src.width) {
       while (x < src.width && InRange(row[static_cast<size_t>(x)] & bits, key)) ++x;
@@ -346,8 +514,8 @@ void BuildSpans(const gdi::PixelBuffer& src, const KeyRange& key, SpanTable& tab
     }
   }
   table.rowStart[static_cast<size_t>(src.height)] = static_cast<uint32_t>(table.spans.size());
-  table.allOpaque = table.opaquePixels ==
-                    static_cast<uint64_t>(src.width) * static_cast<uint64_t>(src.height);
+  table.allOpaque =
+      table.opaquePixels == static_cast<uint64_t>(src.width) * static_cast<uint64_t>(src.height);
 }
 
 bool WorthCopyingBySpans(const SpanTable& table) {
@@ -366,7 +534,8 @@ void CopySpans(const gdi::PixelBuffer& dst, int x, int y, const gdi::PixelBuffer
 }
 
 bool CopySpansWithVectors(int vectorBytes, const gdi::PixelBuffer& dst, int x, int y,
-                          const gdi::PixelBuffer& src, const RECT& srcRect, const SpanTable& table) {
+                          const gdi::PixelBuffer& src, const RECT& srcRect,
+                          const SpanTable& table) {
   if (vectorBytes == 16) {
     CopySpansInline<16>(dst, x, y, src, srcRect, table);
     return true;
@@ -388,6 +557,114 @@ bool CopyBytesWithVectors(int vectorBytes, uint8_t* d, const uint8_t* s, size_t 
 #ifdef KORVANE_HAVE_AVX2_PATH
   if (vectorBytes == 32 && HaveAvx2()) {
     CopyBytesAvx2(d, s, n);
+    return true;
+  }
+#endif
+  return false;
+}
+
+// --- Packed runs ----------------------------------------------------------------------------
+
+bool PackRuns(const gdi::PixelBuffer& src, const SpanTable& table, PackedRuns& out) {
+  const size_t bpp = static_cast<size_t>(BytesPerPixel(src));
+  const size_t rows = static_cast<size_t>(std::max(src.height, 0));
+  // The keyed pixels must all hold one value, and for 3-byte packing the runs one pad byte.
+  bool haveKeyed = false, havePad = false, onePad = bpp == 4;
+  uint32_t keyed = 0, pad = 0;
+  std::vector<uint32_t> row(static_cast<size_t>(std::max(src.width, 0)));
+  for (size_t y = 0; y < rows; ++y) {
+    // 32-bit rows are their raw values already.
+    if (bpp == 4) {
+      std::memcpy(row.data(), src.Row(static_cast<int>(y)), row.size() * 4);
+    } else {
+      gdi::ReadRawRow(src, 0, static_cast<int>(y), src.width, row.data());
+    }
+    int x = 0;
+    auto keyedUpTo = [&](int end) {
+      for (; x < end; ++x) {
+        const uint32_t v = row[static_cast<size_t>(x)];
+        if (!haveKeyed) {
+          keyed = v;
+          haveKeyed = true;
+        } else if (v != keyed) {
+          return false;
+        }
+      }
+      return true;
+    };
+    for (uint32_t i = table.rowStart[y]; i < table.rowStart[y + 1]; ++i) {
+      const SpanTable::Span span = table.spans[i];
+      if (!keyedUpTo(span.begin)) return false;
+      for (x = span.begin; x < span.end && onePad; ++x) {
+        const uint32_t top = row[static_cast<size_t>(x)] & 0xFF000000u;
+        if (!havePad) {
+          pad = top;
+          havePad = true;
+        } else {
+          onePad = top == pad;
+        }
+      }
+      x = span.end;
+    }
+    if (!keyedUpTo(src.width)) return false;
+  }
+  out.pixelBytes = onePad ? 3 : static_cast<int>(bpp);
+  out.pad = onePad ? pad : 0;
+  out.keyed = keyed;
+  const size_t packedBytes = static_cast<size_t>(out.pixelBytes);
+  out.bytes.assign(packedBytes * static_cast<size_t>(table.opaquePixels) + kPackedSlack, 0);
+  out.bytes.shrink_to_fit();
+  out.rowPixel.assign(rows + 1, 0);
+  uint8_t* to = out.bytes.data();
+  uint32_t pixels = 0;
+  for (size_t y = 0; y < rows; ++y) {
+    out.rowPixel[y] = pixels;
+    const uint8_t* line = src.Row(static_cast<int>(y));
+    for (uint32_t i = table.rowStart[y]; i < table.rowStart[y + 1]; ++i) {
+      const SpanTable::Span span = table.spans[i];
+      const size_t n = static_cast<size_t>(span.end - span.begin);
+      const uint8_t* from = line + bpp * static_cast<size_t>(span.begin);
+      if (packedBytes == bpp) {
+        std::memcpy(to, from, n * bpp);
+      } else {
+        // Four bytes a pixel, each store's fourth byte overwritten by the next pixel (the
+        // last one's lands in the slack).
+        for (size_t k = 0; k < n; ++k) std::memcpy(to + 3 * k, from + 4 * k, 4);
+      }
+      to += n * packedBytes;
+      pixels += static_cast<uint32_t>(n);
+    }
+  }
+  out.rowPixel[rows] = pixels;
+  return true;
+}
+
+void CopyPackedSpans(const gdi::PixelBuffer& dst, int x, int y, const RECT& srcRect,
+                     const SpanTable& table, const PackedRuns& runs) {
+#ifdef KORVANE_HAVE_AVX2_PATH
+  if (HaveAvx2()) {
+    CopyPackedAvx2(dst, x, y, srcRect, table, runs);
+    return;
+  }
+#endif
+  CopyPackedInline<16, ScalarExpand>(dst, x, y, srcRect, table, runs);
+}
+
+void UnpackRuns(const gdi::PixelBuffer& dst, const SpanTable& table, const PackedRuns& runs) {
+  Fill(dst, RECT{0, 0, dst.width, dst.height}, runs.keyed);
+  CopyPackedSpans(dst, 0, 0, RECT{0, 0, dst.width, dst.height}, table, runs);
+}
+
+bool CopyPackedSpansWithVectors(int vectorBytes, const gdi::PixelBuffer& dst, int x, int y,
+                                const RECT& srcRect, const SpanTable& table,
+                                const PackedRuns& runs) {
+  if (vectorBytes == 16) {
+    CopyPackedInline<16, ScalarExpand>(dst, x, y, srcRect, table, runs);
+    return true;
+  }
+#ifdef KORVANE_HAVE_AVX2_PATH
+  if (vectorBytes == 32 && HaveAvx2()) {
+    CopyPackedAvx2(dst, x, y, srcRect, table, runs);
     return true;
   }
 #endif

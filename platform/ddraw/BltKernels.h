@@ -63,6 +63,35 @@ bool CopySpansWithVectors(int vectorBytes, const gdi::PixelBuffer& dst, int x, i
 // The run copy itself on n bytes (d and s do not overlap); same availability as above.
 bool CopyBytesWithVectors(int vectorBytes, uint8_t* d, const uint8_t* s, size_t n);
 
+// A keyed picture kept as its unkeyed runs only, packed one after another in the span table's
+// order: a picture that is drawn but no longer written needs none of its keyed pixels. 32-bit
+// pixels whose pad byte is the same throughout keep 3 bytes each (the pad goes back on as they
+// are drawn); any other pixel keeps its own size.
+struct PackedRuns {
+  std::vector<uint8_t> bytes;      // the runs' pixels, then slack for whole-vector loads
+  std::vector<uint32_t> rowPixel;  // packed pixels before row r's first run; rows + 1 entries
+  int pixelBytes = 4;              // what a pixel takes in `bytes`
+  uint32_t pad = 0;                // with 3-byte pixels: the pad byte in place (value << 24)
+  // The raw value of every keyed pixel, which unpacking writes back.
+  uint32_t keyed = 0;
+};
+// Packs the runs of src (8 bits a pixel or more; table built for src's current pixels and its
+// key). False, and out left as it was, when the keyed pixels are not all one raw value: they
+// could not be given back.
+bool PackRuns(const gdi::PixelBuffer& src, const SpanTable& table, PackedRuns& out);
+// What keyed blits of src's rectangle from the packed runs draw: the same as CopySpans with the
+// picture they were packed from (dst in its layout, except that 3-byte pixels go to 32 bits).
+void CopyPackedSpans(const gdi::PixelBuffer& dst, int x, int y, const RECT& srcRect,
+                     const SpanTable& table, const PackedRuns& runs);
+// The picture back: the keyed value everywhere, then the runs (dst of the packed picture's size
+// and layout).
+void UnpackRuns(const gdi::PixelBuffer& dst, const SpanTable& table, const PackedRuns& runs);
+// CopyPackedSpans with vectors of exactly vectorBytes (16, where 3-byte pixels go one by one, or
+// 32 where the processor has AVX2), so tests reach every path; false when not available.
+bool CopyPackedSpansWithVectors(int vectorBytes, const gdi::PixelBuffer& dst, int x, int y,
+                                const RECT& srcRect, const SpanTable& table,
+                                const PackedRuns& runs);
+
 // Fills rect (already inside dst) with a raw value.
 void FillGeneral(const gdi::PixelBuffer& dst, const RECT& rect, uint32_t raw);
 // Rows that are contiguous in memory are filled as one run, with memset when all four bytes of

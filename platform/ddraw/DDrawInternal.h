@@ -123,7 +123,15 @@ class Surface final : public IDirectDrawSurface7 {
   void RestoreNow();
   // The flipping primary's back buffer; the primary holds a reference to it.
   void AttachBackBuffer(Surface* back);
+  // The pixels, unpacked first if they were packed.
   gdi::PixelBuffer View() const;
+  // Keeps only the unkeyed runs of a colour-keyed off-screen surface (PackedRuns), drawn from
+  // by keyed blits as they are; anything else that reads or writes the pixels unpacks them
+  // first. False, and nothing changes, when there is no key, the surface is busy or lost, or its
+  // keyed pixels are not all one value.
+  bool Pack();
+  // What the pixels take now: packed runs and their tables, or the whole picture.
+  size_t PixelBytes() const;
 
  private:
   ~Surface() override;
@@ -132,6 +140,10 @@ class Surface final : public IDirectDrawSurface7 {
   void PixelsChanged() { spansValid_ = false; }
   // The unkeyed runs for srcKey_, built on first use after a change.
   const SpanTable& OpaqueSpans();
+  // Gives back the whole picture of a packed surface; nothing otherwise.
+  void Unpack() const;
+  // The view without the pixels' address: the layout and size only, packed or not.
+  gdi::PixelBuffer Layout() const;
   void FillDesc(DDSURFACEDESC2& desc) const;
   // Shows the flipping primary's picture in the window.
   void Present();
@@ -153,6 +165,8 @@ class Surface final : public IDirectDrawSurface7 {
   std::optional<KeyRange> srcKey_;
   SpanTable spans_;  // kept allocated between rebuilds
   bool spansValid_ = false;
+  // Set while the pixels are kept as runs only; pixels_ is empty then, spans_ valid.
+  mutable std::optional<PackedRuns> packed_;
   ComPtr<Clipper> clipper_;
   ComPtr<Surface> back_;      // the flipping primary's back buffer
   Surface* front_ = nullptr;  // the back buffer's primary, not owned

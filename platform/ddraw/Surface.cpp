@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/ddraw/DDrawInternal.h"
+#include "platform/ddraw/DDrawPacking.h"
 
 namespace ddraw::detail {
 
@@ -71,8 +72,14 @@ const SpanTable& Surface::OpaqueSpans() {
 }
 
 gdi::PixelBuffer Surface::View() const {
-  gdi::PixelBuffer view;
+  Unpack();
+  gdi::PixelBuffer view = Layout();
   view.bits = const_cast<uint8_t*>(pixels_.data());
+  return view;
+}
+
+gdi::PixelBuffer Surface::Layout() const {
+  gdi::PixelBuffer view;
   view.width = width_;
   view.height = height_;
   view.stride = pitch_;
@@ -81,6 +88,33 @@ gdi::PixelBuffer Surface::View() const {
   view.greenMask = format_.green;
   view.blueMask = format_.blue;
   return view;
+}
+
+bool Surface::Pack() {
+  if (packed_) return true;
+  if (kind_ != Kind::Offscreen || !srcKey_ || lost_ || Busy() || format_.bits < 8) return false;
+  const gdi::PixelBuffer view = View();
+  PackedRuns runs;
+  if (!PackRuns(view, OpaqueSpans(), runs)) return false;
+  packed_ = std::move(runs);
+  std::vector<uint8_t>().swap(pixels_);
+  return true;
+}
+
+void Surface::Unpack() const {
+  if (!packed_) return;
+  auto& pixels = const_cast<std::vector<uint8_t>&>(pixels_);
+  pixels.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height_), 0);
+  gdi::PixelBuffer view = Layout();
+  view.bits = pixels.data();
+  UnpackRuns(view, spans_, *packed_);
+  packed_.reset();
+}
+
+size_t Surface::PixelBytes() const {
+  if (!packed_) return pixels_.size();
+  return packed_->bytes.size() + packed_->rowPixel.size() * sizeof(uint32_t) +
+         spans_.spans.size() * sizeof(SpanTable::Span) + spans_.rowStart.size() * sizeof(uint32_t);
 }
 
 void Surface::FillDesc(DDSURFACEDESC2& desc) const {
@@ -165,11 +199,13 @@ HRESULT Surface::Blt(RECT* dst, IDirectDrawSurface7* srcIface, RECT* srcRect, DW
 
   const RECT target = dst != nullptr ? *dst : RECT{0, 0, width_, height_};
   if (!Inside(target, width_, height_)) return DDERR_INVALIDRECT;
+  Unpack();
   PixelsChanged();
   if (fill) {
     Fill(View(), target, fx->dwFillColor);
   } else if (src == this) {
     // Overlapping copy within one surface: read from a snapshot.
+    Unpack();
     const std::vector<uint8_t> snapshot = pixels_;
     gdi::PixelBuffer copy = View();
     copy.bits = const_cast<uint8_t*>(snapshot.data());
@@ -207,23 +243,29 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* 
   const KeyRange* key = keyed ? &*src->srcKey_ : nullptr;
 
   const gdi::PixelBuffer to_view = View();
-  gdi::PixelBuffer from_view = src->View();
   PixelsChanged();
   if (key != nullptr && src != this && format_ == src->format_ && format_.bits >= 8) {
-    // A keyed sprite is scanned for its key once; later blits copy its runs.
+    // A keyed sprite is scanned for its key once; later blits copy its runs, from the runs
+    // alone when it keeps no more.
+    if (src->packed_) {
+      CopyPackedSpans(to_view, dx, dy, from, src->spans_, *src->packed_);
+      if (kind_ == Kind::FlipPrimary) Present();
+      return DD_OK;
+    }
     const SpanTable& spans = src->OpaqueSpans();
     if (WorthCopyingBySpans(spans)) {
-      CopySpans(to_view, dx, dy, from_view, from, spans);
+      CopySpans(to_view, dx, dy, src->View(), from, spans);
       if (kind_ == Kind::FlipPrimary) Present();
       return DD_OK;
     }
   }
+  gdi::PixelBuffer from_view = src->View();
   std::vector<uint8_t> snapshot;
   if (src == this) {
     snapshot = pixels_;
     from_view.bits = snapshot.data();
   }
-  if (gdi::SameLayout(to_view, from_view)) {
+  if (format_ == src->format_ || gdi::SameLayout(to_view, from_view)) {
     CopyRect(to_view, dx, dy, from_view, from, key);
   } else {
     // Surfaces made before a mode change keep their old layout: convert pixel by pixel.
@@ -250,6 +292,8 @@ HRESULT Surface::Flip(IDirectDrawSurface7* target, DWORD flags) {
   if (lost_ || back_->lost_) return DDERR_SURFACELOST;
   if (Busy() || back_->Busy()) return DDERR_SURFACEBUSY;
   if (TakeStillDrawing()) return DDERR_WASSTILLDRAWING;
+  Unpack();
+  back_->Unpack();
   pixels_.swap(back_->pixels_);
   PixelsChanged();
   back_->PixelsChanged();
@@ -281,6 +325,8 @@ HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
   if (HRESULT hr = TakeFailure("SetColorKey")) return hr;
   // Only source-blit keys: nothing here draws with destination or overlay keys.
   if ((flags & ~DDCKEY_COLORSPACE) != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
+  // The runs are those of the old key.
+  Unpack();
   if (key == nullptr) {
     srcKey_.reset();
     PixelsChanged();
@@ -329,6 +375,7 @@ HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE /*ev
   if (Busy()) return DDERR_SURFACEBUSY;
   const RECT area = rect != nullptr ? *rect : RECT{0, 0, width_, height_};
   if (!Inside(area, width_, height_)) return DDERR_INVALIDRECT;
+  Unpack();
   FillDesc(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = pixels_.data() + static_cast<ptrdiff_t>(area.top) * pitch_ +
@@ -374,6 +421,10 @@ HRESULT Surface::ReleaseDC(HDC dc) {
 
 void Surface::RestoreNow() {
   if (!lost_) return;
+  if (packed_) {
+    packed_.reset();
+    pixels_.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height_), 0);
+  }
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
   PixelsChanged();
   lost_ = false;
@@ -392,3 +443,15 @@ HRESULT Surface::IsLost() {
 }
 
 }  // namespace ddraw::detail
+
+namespace ddraw {
+
+bool KeepOnlyUnkeyedRuns(IDirectDrawSurface7* surface) {
+  return surface != nullptr && static_cast<detail::Surface*>(surface)->Pack();
+}
+
+size_t SurfacePixelBytes(IDirectDrawSurface7* surface) {
+  return surface != nullptr ? static_cast<detail::Surface*>(surface)->PixelBytes() : 0;
+}
+
+}  // namespace ddraw

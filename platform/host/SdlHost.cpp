@@ -17,6 +17,12 @@
 #include "platform/host/SdlGamepad.h"
 #include "platform/host/SessionEnd.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/host/web/CanvasHost.h"
+#endif
+
 namespace host {
 
 // The named host keys are SDL's scancodes.
@@ -213,10 +219,24 @@ void SdlHost::WaitUntil(uint64_t untilMicros) {
       continue;
     }
     SDL_Event sdlEvent;
+#ifdef __EMSCRIPTEN__
+    // Without a way to wait for an event, SDL's wait looks again every millisecond, and in the
+    // browser each look unwinds the program to the page and back (Asyncify). One sleep to the
+    // deadline instead: key and mouse events queue meanwhile and are taken on waking, which is
+    // when the frame that reads them is due anyway.
+    emscripten_sleep(static_cast<unsigned>(timeoutMs));
+    yieldedSincePresent_ = true;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      HostEvent event;
+      if (Translate(sdlEvent, event)) pending_.push_back(event);
+    }
+#else
     if (SDL_WaitEventTimeout(&sdlEvent, timeoutMs) != 0 && !DisplayLost()) {
       HostEvent event;
       if (Translate(sdlEvent, event)) pending_.push_back(event);
     }
+#endif
   }
 }
 
@@ -532,6 +552,10 @@ HostPicture SdlHost::Picture(NativeWindow& w) {
 }
 
 bool SdlHost::MoveIntoSurface(NativeWindow& w) {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas holds RGBA bytes, never our pixels: the picture stays beside it.
+  return false;
+#endif
   // A full-screen picture is scaled; a hidden window's surface would be made for nothing.
   if (w.fullScreen || (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN) == 0) return false;
   int width = 0, height = 0;
@@ -587,6 +611,16 @@ int SdlHost::WatchResizes(void* host, SDL_Event* event) {
 void SdlHost::Redraw(NativeWindow& w) {
   const HostPicture picture = Picture(w);
   if (picture.pixels == nullptr) return;
+#ifdef __EMSCRIPTEN__
+  // Straight onto the canvas, in its byte order, in one pass: SDL's window surface would take a
+  // conversion into its own layout, a copy into the page's image and a pass setting the alpha,
+  // and then hand the browser its turn once more on top of the waits.
+  PutOnCanvas(picture.pixels, picture.width, picture.height, picture.pitchPixels, canvasBytes_);
+  // A program that draws frames back to back never waits: the page gets its turn here then.
+  if (!yieldedSincePresent_) emscripten_sleep(0);
+  yieldedSincePresent_ = false;
+  return;
+#endif
   if (w.inSurface) {
     SDL_UpdateWindowSurface(w.sdl);
     return;

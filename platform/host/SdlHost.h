@@ -128,6 +128,10 @@ class SdlHost : public Host {
 
   std::chrono::steady_clock::time_point start_;
   std::deque<HostEvent> pending_;  // translated while waiting, handed out by PollEvent
+  // In the browser: whether the page has had the browser back since the last present, and the
+  // picture in the canvas's byte order.
+  bool yieldedSincePresent_ = true;
+  std::vector<uint8_t> canvasBytes_;
   std::vector<bool> keys_;         // by the keyboard
   std::vector<bool> takenKeys_;    // pressed for the host: their release is the host's too
   std::unique_ptr<SdlGamepads> gamepads_;

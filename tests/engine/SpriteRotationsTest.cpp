@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
+#include "platform/ddraw/DDrawPacking.h"
 #include "platform/ddraw/DDrawTestHooks.h"
 #include "tests/engine/SpriteFixture.h"
 #include "tests/engine/SurfacePixels.h"
@@ -88,12 +90,29 @@ class SpriteRotationsTest : public SpriteTest {
     ASSERT_EQ(shown.strip.values, fresh.strip.values) << what << ": strip";
     ASSERT_EQ(shown.mask, fresh.mask) << what << ": mask";
   }
+  // Both frames drawn onto a cleared back buffer (before anything reads the surface's pixels)
+  // show fresh's strip where it is not the key and the clear colour elsewhere.
+  void ExpectDrawsAsFresh(TVornSprite& sprite, const TPicture& fresh, const std::string& what) {
+    const uint32_t key = fresh.strip.At(2 * kFrameWidth, 0);  // the column past the frames
+    for (int frame = 1; frame <= 2; ++frame) {
+      ClearBack();
+      sprite.Draw(3, 2, frame);
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+          const uint32_t expected = fresh.strip.At((frame - 1) * kFrameWidth + x, y);
+          ASSERT_EQ(Back(3 + x, 2 + y), expected == key ? 0x00123456u : expected)
+              << what << " frame " << frame << " (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
   // The mask's bit copy, which collisions read, agrees with its cells.
   static void ExpectBitsFollowCells(const TVornSprite& sprite, const std::string& what) {
     for (int row = 0; row < kHeight; ++row) {
       for (int col = 0; col < kFrameWidth; ++col) {
         const bool bit = ((sprite.MaskBits(row)[col / 64] >> (col % 64)) & 1u) != 0;
-        ASSERT_EQ(bit, sprite.MaskAt(col + 1, row + 1) != 0) << what << " (" << col << ", " << row << ")";
+        ASSERT_EQ(bit, sprite.MaskAt(col + 1, row + 1) != 0)
+            << what << " (" << col << ", " << row << ")";
       }
     }
   }
@@ -110,20 +129,31 @@ TEST_F(SpriteRotationsTest, KeptAnglesShowExactlyAFreshRotationInEveryPixelSize)
     auto second = TVornSprite::CreateCopy(source);
     std::vector<TPicture> fresh;
     for (int angle = 0; angle <= 360; ++angle) fresh.push_back(Fresh(source, angle));
+    const size_t wholeStrip = fresh[0].strip.values.size() * 4;
     for (int angle = 0; angle <= 360; ++angle) {
       first->Rotate(angle);
-      ExpectSame(Shown(*first), fresh[static_cast<size_t>(angle)], name + " first " + std::to_string(angle));
+      // Kept, the picture holds its opaque runs only, and draws from them what the fresh
+      // rotation shows; reading it back gives the whole picture again.
+      ASSERT_LT(ddraw::SurfacePixelBytes(first->FSurface->FDDSurface.Get()), wholeStrip) << name;
+      ExpectDrawsAsFresh(*first, fresh[static_cast<size_t>(angle)],
+                         name + " drawn " + std::to_string(angle));
+      ExpectSame(Shown(*first), fresh[static_cast<size_t>(angle)],
+                 name + " first " + std::to_string(angle));
     }
     EXPECT_EQ(source.Frames().PictureCount(), 361u) << name;
     for (int angle = 360; angle >= 0; angle -= 7) {
       second->Rotate(angle);
-      ExpectSame(Shown(*second), fresh[static_cast<size_t>(angle)], name + " kept " + std::to_string(angle));
+      ExpectSame(Shown(*second), fresh[static_cast<size_t>(angle)],
+                 name + " kept " + std::to_string(angle));
       ExpectBitsFollowCells(*second, name);
     }
     SetRotationCacheBudget(1);
     for (int angle = 0; angle <= 360; angle += 11) {
       second->Rotate(angle);
-      ExpectSame(Shown(*second), fresh[static_cast<size_t>(angle)], name + " dropped " + std::to_string(angle));
+      ExpectDrawsAsFresh(*second, fresh[static_cast<size_t>(angle)],
+                         name + " drawn again " + std::to_string(angle));
+      ExpectSame(Shown(*second), fresh[static_cast<size_t>(angle)],
+                 name + " dropped " + std::to_string(angle));
     }
     EXPECT_EQ(source.Frames().PictureCount(), 1u) << "only the last picture stays";
     SetRotationCacheBudget(size_t{24} << 20);
@@ -174,9 +204,20 @@ TEST_F(SpriteRotationsTest, AnObjectTurnedBackAndForthDrawsAndCollidesAsAFreshRo
   world_.AddObj(true, 2, 100, 100, 0, 1, 10, -1, 0);  // a still probe: the whole strip as one frame
   TVornGameObject& craft = *world_.Objects[0];
   TVornGameObject& probe = *world_.Objects[1];
-  const size_t picture = Fresh(*world_.Sprites[0], 0).strip.values.size() * 4;
-  SetRotationCacheBudget(3 * picture);
-  for (const int heading : {30, 200, 30, 31, 200, 90, 31, 300, 30, 0, 359, 200}) {
+  // Kept pictures keep only their opaque runs, so their sizes differ from angle to angle: the
+  // budget holds the three largest of the headings flown.
+  const std::vector<int> headings{30, 200, 30, 31, 200, 90, 31, 300, 30, 0, 359, 200};
+  std::vector<size_t> sizes;
+  for (const int heading : {0, 30, 31, 90, 200, 300, 359}) {
+    ForgetRotatedPictures();
+    world_.SetHeading(0, heading, true);
+    sizes.push_back(RotationCacheBytes());
+  }
+  std::sort(sizes.rbegin(), sizes.rend());
+  const size_t budget = sizes[0] + sizes[1] + sizes[2];
+  ForgetRotatedPictures();
+  SetRotationCacheBudget(budget);
+  for (const int heading : headings) {
     const std::string what = "heading " + std::to_string(heading);
     world_.SetHeading(0, heading, true);
     const TPicture fresh = Fresh(*world_.Sprites[0], heading);
@@ -210,7 +251,8 @@ TEST_F(SpriteRotationsTest, AnObjectTurnedBackAndForthDrawsAndCollidesAsAFreshRo
       }
     }
   }
-  EXPECT_LE(world_.Sprites[0]->Frames().PictureCount(), 3u);
+  EXPECT_LE(RotationCacheBytes(), budget);
+  EXPECT_LT(world_.Sprites[0]->Frames().PictureCount(), 7u) << "some headings were dropped";
 }
 
 TEST_F(SpriteRotationsTest, CopiesShareOnePicturePerAngleAndOutliveEachOther) {
@@ -241,15 +283,23 @@ TEST_F(SpriteRotationsTest, TheBudgetDropsTheLeastRecentlyUsedAngles) {
   WriteCraft(pf32bit);
   TVornSprite source("craft.bmp", engine_, 2, true, 5);
   auto copy = TVornSprite::CreateCopy(source);
+  // What each angle's picture takes (only its opaque runs, so the sizes differ).
+  std::map<int, size_t> bytes;
+  for (const int angle : {0, 10, 20, 30}) {
+    const size_t before = RotationCacheBytes();
+    copy->Rotate(angle);
+    bytes[angle] = RotationCacheBytes() - before;
+    ASSERT_GT(bytes[angle], size_t{0});
+  }
+  ForgetRotatedPictures();
+  ASSERT_EQ(RotationCacheBytes(), size_t{0});
+  SetRotationCacheBudget(bytes[0] + bytes[20] + bytes[30]);
   copy->Rotate(0);
-  const size_t one = RotationCacheBytes();
-  ASSERT_GT(one, size_t{0});
-  SetRotationCacheBudget(3 * one);
   copy->Rotate(10);
   copy->Rotate(20);
   copy->Rotate(0);   // 0 is now the most recent
   copy->Rotate(30);  // one too many: 10, the least recent, goes
-  EXPECT_EQ(RotationCacheBytes(), 3 * one);
+  EXPECT_EQ(RotationCacheBytes(), bytes[0] + bytes[20] + bytes[30]);
   std::vector<bool> kept;
   for (const int angle : {0, 10, 20, 30}) kept.push_back(source.Frames().Find(angle) != nullptr);
   EXPECT_EQ(kept, (std::vector<bool>{true, false, true, true}));

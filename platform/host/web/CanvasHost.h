@@ -27,5 +27,9 @@ class CanvasHeadlessHost : public HeadlessHost {
 // 0x00RRGGBB rows as a canvas's RGBA bytes (alpha 255), tightly packed.
 void ToCanvasBytes(const uint32_t* pixels, int width, int height, int pitchPixels,
                    std::vector<uint8_t>& rgba);
+// The picture put on the page's canvas (Module.canvas, sized to it) with putImageData, through
+// rgba (the bytes, kept by the caller between frames).
+void PutOnCanvas(const uint32_t* pixels, int width, int height, int pitchPixels,
+                 std::vector<uint8_t>& rgba);
 
 }  // namespace host

@@ -96,6 +96,10 @@ TEST(BltKernelsTest, KeyedCopyFastPathMatchesGeneralPath) {
       {"right and bottom edges", Shape::Round, 30, 30, {0, 0, 11, 30}, 69, 40},
       {"one column", Shape::Noise, 9, 9, {4, 2, 5, 9}, 79, 0},
       {"odd widths", Shape::Noise, 7, 5, {1, 1, 6, 4}, 2, 66},
+      // Eight pixels and more go eight at a time, then four, then one by one.
+      {"a spark at the far corner", Shape::Noise, 9, 9, {0, 0, 9, 9}, 71, 61},
+      {"eight", Shape::Round, 8, 4, {0, 0, 8, 4}, 72, 0},
+      {"seventeen, short runs", Shape::ShortRuns, 17, 6, {0, 0, 17, 6}, 63, 64},
   };
   for (const Case& c : cases) {
     const Buffer sprite = MakeSprite(c.sw, c.sh, c.shape, 11);
@@ -180,8 +184,8 @@ TEST(BltKernelsTest, RunCopyMatchesMemcpyForEveryLengthAndAlignment) {
           ASSERT_TRUE(
               ddraw::detail::CopyBytesWithVectors(w, got.data() + to, source.data() + from, n));
           // Whole buffers compared: no byte outside [to, to + n) may change either.
-          ASSERT_EQ(got, expected) << "width " << w << " n " << n << " to " << to << " from "
-                                   << from;
+          ASSERT_EQ(got, expected)
+              << "width " << w << " n " << n << " to " << to << " from " << from;
         }
       }
     }
@@ -230,9 +234,96 @@ TEST(BltKernelsTest, SpanCopyMatchesGeneralPath) {
     EXPECT_EQ(dispatched.memory, general.memory) << c.name;
     for (int w : widths) {
       Buffer spans = MakeBackground(80, 70, 5);
-      ASSERT_TRUE(ddraw::detail::CopySpansWithVectors(w, spans.view, c.x, c.y, sprite.view, c.src,
-                                                      table));
+      ASSERT_TRUE(
+          ddraw::detail::CopySpansWithVectors(w, spans.view, c.x, c.y, sprite.view, c.src, table));
       EXPECT_EQ(spans.memory, general.memory) << c.name << ", width " << w;
+    }
+  }
+}
+
+// Packed runs draw what the span copy of the picture they came from draws, and unpack to that
+// picture exactly: 32-bit pixels with one pad byte in 3 bytes, others in their own size; sprites
+// of every shape, clipped on every side, through every vector width.
+TEST(BltKernelsTest, PackedRunsDrawAndUnpackAsThePictureTheyCameFrom) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    int bits;
+    bool onePad;  // 32 bits: every opaque pixel has the same top byte
+    int sw, sh;
+    RECT src;
+    int x, y;
+    int packedBytes;
+  };
+  const Case cases[] = {
+      {"round, one pad", Shape::Round, 32, true, 64, 64, {0, 0, 64, 64}, 5, 1, 3},
+      {"round, pads differ", Shape::Round, 32, false, 64, 64, {0, 0, 64, 64}, 5, 1, 4},
+      {"noise clipped", Shape::Noise, 32, true, 37, 9, {3, 1, 30, 8}, 3, 2, 3},
+      {"short runs", Shape::ShortRuns, 32, true, 77, 21, {0, 0, 77, 21}, 1, 5, 3},
+      {"short runs clipped", Shape::ShortRuns, 32, true, 77, 21, {9, 2, 60, 20}, 19, 40, 3},
+      {"opaque rows at the edge", Shape::OpaqueRows, 32, true, 61, 12, {5, 3, 61, 11}, 19, 58, 3},
+      {"opaque", Shape::Opaque, 32, true, 33, 7, {0, 0, 33, 7}, 0, 0, 3},
+      {"one column", Shape::Noise, 32, true, 9, 9, {4, 2, 5, 9}, 79, 0, 3},
+      {"all keyed", Shape::AllKeyed, 32, true, 12, 3, {0, 0, 12, 3}, 1, 1, 3},
+      {"16 bits", Shape::Round, 16, true, 45, 20, {2, 1, 44, 19}, 7, 3, 2},
+      {"24 bits", Shape::ShortRuns, 24, true, 45, 20, {0, 3, 41, 20}, 30, 6, 3},
+  };
+  std::vector<int> widths = VectorWidths();
+  for (const Case& c : cases) {
+    // The sprite's shape in the case's layout; keyed pixels hold exactly the key.
+    const Buffer shape = MakeSprite(c.sw, c.sh, c.shape, 11);
+    Buffer sprite(c.sw, c.sh, c.bits);
+    if (c.bits == 16) {
+      sprite.view.redMask = 0xF800;
+      sprite.view.greenMask = 0x07E0;
+      sprite.view.blueMask = 0x001F;
+    }
+    const uint32_t colourBits = c.bits == 32 ? 0x00FFFFFFu : (1u << c.bits) - 1u;
+    const uint32_t key = kKey & colourBits;
+    for (int y = 0; y < c.sh; ++y) {
+      for (int x = 0; x < c.sw; ++x) {
+        const uint32_t p = gdi::ReadRaw(shape.view, x, y);
+        uint32_t raw = (p & 0x00FFFFFFu) == kKey ? key : p & colourBits;
+        if (raw == key && (p & 0x00FFFFFFu) != kKey) raw ^= 1;
+        if (c.bits == 32 && raw != key) raw |= c.onePad ? 0x5A000000u : (p & 0xFF000000u);
+        gdi::WriteRaw(sprite.view, x, y, raw);
+      }
+    }
+    ddraw::detail::SpanTable table;
+    ddraw::detail::BuildSpans(sprite.view, KeyRange{key, key}, table);
+    ddraw::detail::PackedRuns runs;
+    ASSERT_TRUE(ddraw::detail::PackRuns(sprite.view, table, runs)) << c.name;
+    EXPECT_EQ(runs.pixelBytes, c.packedBytes) << c.name;
+    EXPECT_GE(runs.bytes.size(), table.opaquePixels * static_cast<size_t>(c.packedBytes)) << c.name;
+    Buffer spans(80, 70, c.bits);
+    std::mt19937 random(5);
+    for (auto& byte : spans.memory) byte = static_cast<uint8_t>(random());
+    const std::vector<uint8_t> background = spans.memory;
+    ddraw::detail::CopySpans(spans.view, c.x, c.y, sprite.view, c.src, table);
+    Buffer packed(80, 70, c.bits);
+    packed.memory = background;
+    ddraw::detail::CopyPackedSpans(packed.view, c.x, c.y, c.src, table, runs);
+    EXPECT_EQ(packed.memory, spans.memory) << c.name;
+    for (int w : widths) {
+      packed.memory = background;
+      ASSERT_TRUE(
+          ddraw::detail::CopyPackedSpansWithVectors(w, packed.view, c.x, c.y, c.src, table, runs));
+      EXPECT_EQ(packed.memory, spans.memory) << c.name << ", width " << w;
+    }
+    Buffer unpacked(c.sw, c.sh, c.bits);
+    ddraw::detail::UnpackRuns(unpacked.view, table, runs);
+    EXPECT_EQ(unpacked.memory, sprite.memory) << c.name;
+    // A keyed pixel with another pad byte is keyed all the same, but could not be given back.
+    if (c.bits == 32 && !table.allOpaque) {
+      for (int y = 0, done = 0; y < c.sh && !done; ++y) {
+        for (int x = 0; x < c.sw && !done; ++x) {
+          if (gdi::ReadRaw(sprite.view, x, y) != key) continue;
+          gdi::WriteRaw(sprite.view, x, y, key | 0x01000000u);
+          done = 1;
+        }
+      }
+      ddraw::detail::PackedRuns refused;
+      EXPECT_FALSE(ddraw::detail::PackRuns(sprite.view, table, refused)) << c.name;
     }
   }
 }
@@ -255,7 +346,8 @@ TEST(BltKernelsTest, OpaqueSpanCopyMatchesGeneralPathInOtherLayouts) {
       for (int w : VectorWidths()) {
         Buffer spans(52, 9, bits);
         spans.memory = background;
-        ASSERT_TRUE(ddraw::detail::CopySpansWithVectors(w, spans.view, 5, 2, src.view, part, table));
+        ASSERT_TRUE(
+            ddraw::detail::CopySpansWithVectors(w, spans.view, 5, 2, src.view, part, table));
         EXPECT_EQ(spans.memory, general.memory) << bits << ", width " << w;
       }
     }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/ddraw/BltKernels.h"
+#include "platform/ddraw/DDrawPacking.h"
 #include "tests/platform/ddraw/DDrawFixture.h"
 
 namespace {
@@ -55,8 +57,12 @@ TEST_F(SpanCacheTest, EveryWriteToTheSourceIsSeenByTheNextKeyedBlit) {
     uint32_t key;                 // the key after the write
   };
   const Case cases[] = {
-      {"lock", [](IDirectDraw7*, IDirectDrawSurface7* s) { WriteAll(s, Cells({A, K, C, K})); },
-       {A, K, C, K}, K},
+      {"lock",
+       [](IDirectDraw7*, IDirectDrawSurface7* s) {
+         WriteAll(s, Cells({A, K, C, K}));
+       },
+       {A, K, C, K},
+       K},
       {"device context",
        [](IDirectDraw7*, IDirectDrawSurface7* s) {
          HDC dc = nullptr;
@@ -64,7 +70,8 @@ TEST_F(SpanCacheTest, EveryWriteToTheSourceIsSeenByTheNextKeyedBlit) {
          for (int x = 0; x < kCell; ++x) SetPixel(dc, x, 0, RGB(0x77, 0x88, 0x99));
          ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
        },
-       {C, A, K, B}, K},
+       {C, A, K, B},
+       K},
       {"colour fill",
        [](IDirectDraw7*, IDirectDrawSurface7* s) {
          DDBLTFX fx;
@@ -73,7 +80,8 @@ TEST_F(SpanCacheTest, EveryWriteToTheSourceIsSeenByTheNextKeyedBlit) {
          RECT r{2 * kCell, 0, 3 * kCell, 1};
          ASSERT_EQ(s->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
        },
-       {K, A, C, B}, K},
+       {K, A, C, B},
+       K},
       {"blit into it",
        [this](IDirectDraw7* dd, IDirectDrawSurface7* s) {
          auto patch = MakeOffscreen(dd, 2 * kCell, 1);
@@ -82,38 +90,78 @@ TEST_F(SpanCacheTest, EveryWriteToTheSourceIsSeenByTheNextKeyedBlit) {
          WriteAll(patch.Get(), two);
          ASSERT_EQ(s->BltFast(0, 0, patch.Get(), nullptr, DDBLTFAST_WAIT), DD_OK);
        },
-       {K, C, K, B}, K},
+       {K, C, K, B},
+       K},
       {"stretch into it",
        [this](IDirectDraw7* dd, IDirectDrawSurface7* s) {
          auto patch = MakeOffscreen(dd, 1, 1);
          WriteAll(patch.Get(), {C});
          ASSERT_EQ(s->Blt(nullptr, patch.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
        },
-       {C, C, C, C}, K},
+       {C, C, C, C},
+       K},
       {"new key", [](IDirectDraw7*, IDirectDrawSurface7* s) { SetKey(s, A); }, {K, A, K, B}, A},
       {"lost and restored",
        [](IDirectDraw7*, IDirectDrawSurface7* s) {
          ddraw::LoseAllSurfaces();
          ASSERT_EQ(s->Restore(), DD_OK);
        },
-       {0, 0, 0, 0}, 0},
+       {0, 0, 0, 0},
+       0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto dd = MakeDirectDraw();
-    auto sprite = MakeOffscreen(dd.Get(), kWidth, 1);
-    // The restore case keys 0 from the start: restoring zeroes the pixels and keeps the key.
-    const uint32_t firstKey = c.key == 0 ? 0 : K;
-    const std::vector<uint32_t> first =
-        c.key == 0 ? std::vector<uint32_t>{0, A, 0, B} : std::vector<uint32_t>{K, A, K, B};
-    WriteAll(sprite.Get(), Cells(first));
-    SetKey(sprite.Get(), firstKey);
-    ASSERT_EQ(KeyedBlit(dd.Get(), sprite.Get()), Expected(first, firstKey));
-    c.write(dd.Get(), sprite.Get());
-    // Blit before reading the sprite back: the read locks it, which would hide a stale table.
-    EXPECT_EQ(KeyedBlit(dd.Get(), sprite.Get()), Expected(c.after, c.key));
-    EXPECT_EQ(ReadAll(sprite.Get()), Cells(c.after));
-  }
+  // Each write also to a sprite that kept only its unkeyed runs: the write must give it its
+  // whole picture back first.
+  for (const bool packed : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (packed ? ", packed" : ""));
+      auto dd = MakeDirectDraw();
+      auto sprite = MakeOffscreen(dd.Get(), kWidth, 1);
+      // The restore case keys 0 from the start: restoring zeroes the pixels and keeps the key.
+      const uint32_t firstKey = c.key == 0 ? 0 : K;
+      const std::vector<uint32_t> first =
+          c.key == 0 ? std::vector<uint32_t>{0, A, 0, B} : std::vector<uint32_t>{K, A, K, B};
+      WriteAll(sprite.Get(), Cells(first));
+      SetKey(sprite.Get(), firstKey);
+      ASSERT_EQ(KeyedBlit(dd.Get(), sprite.Get()), Expected(first, firstKey));
+      if (packed) {
+        ASSERT_TRUE(ddraw::KeepOnlyUnkeyedRuns(sprite.Get()));
+        ASSERT_LT(ddraw::SurfacePixelBytes(sprite.Get()), size_t{kWidth} * 4);
+        ASSERT_EQ(KeyedBlit(dd.Get(), sprite.Get()), Expected(first, firstKey));
+      }
+      c.write(dd.Get(), sprite.Get());
+      // Blit before reading the sprite back: the read locks it, which would hide a stale table.
+      EXPECT_EQ(KeyedBlit(dd.Get(), sprite.Get()), Expected(c.after, c.key));
+      EXPECT_EQ(ReadAll(sprite.Get()), Cells(c.after));
+    }
+}
+
+// Only a keyed, idle off-screen surface whose keyed pixels all hold one value keeps its runs
+// alone; an unkeyed blit from a packed one draws the whole picture.
+TEST_F(SpanCacheTest, OnlyAKeyedIdleSurfaceKeepsItsRunsAlone) {
+  auto dd = MakeDirectDraw();
+  auto sprite = MakeOffscreen(dd.Get(), kWidth, 1);
+  WriteAll(sprite.Get(), Cells({K, A, K, B}));
+  EXPECT_FALSE(ddraw::KeepOnlyUnkeyedRuns(sprite.Get())) << "no key";
+  SetKey(sprite.Get(), K);
+  DDSURFACEDESC2 desc{};
+  desc.dwSize = sizeof desc;
+  ASSERT_EQ(sprite->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  EXPECT_FALSE(ddraw::KeepOnlyUnkeyedRuns(sprite.Get())) << "locked";
+  ASSERT_EQ(sprite->Unlock(nullptr), DD_OK);
+  DDCOLORKEY range{0x00FF0000, 0x00FFFFFF};
+  ASSERT_EQ(sprite->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &range), DD_OK);
+  std::vector<uint32_t> twoKeys = Cells({K, A, K, B});
+  twoKeys[0] = 0x00FFFFFF;
+  WriteAll(sprite.Get(), twoKeys);
+  EXPECT_FALSE(ddraw::KeepOnlyUnkeyedRuns(sprite.Get())) << "keyed pixels of two values";
+  WriteAll(sprite.Get(), Cells({K, A, K, B}));
+  SetKey(sprite.Get(), K);
+  EXPECT_FALSE(ddraw::KeepOnlyUnkeyedRuns(nullptr));
+  ASSERT_TRUE(ddraw::KeepOnlyUnkeyedRuns(sprite.Get()));
+  EXPECT_EQ(KeyedBlit(dd.Get(), sprite.Get()), Expected({K, A, K, B}, K));
+  auto dst = MakeOffscreen(dd.Get(), kWidth, 1);
+  ASSERT_EQ(dst->BltFast(0, 0, sprite.Get(), nullptr, DDBLTFAST_WAIT), DD_OK);
+  EXPECT_EQ(ReadAll(dst.Get()), Cells({K, A, K, B}));
 }
 
 TEST_F(SpanCacheTest, FlipHandsTheBackBufferTheFrontsPixels) {
@@ -176,7 +224,8 @@ TEST_F(SpanCacheTest, OpaqueSpriteCopiesWholeRowsUntilAKeyIsWrittenIntoIt) {
       for (int sx = part.left; sx < part.right; ++sx) {
         const uint32_t p = from[static_cast<size_t>(sy * kWidth + sx)];
         if (p == K) continue;
-        out[static_cast<size_t>((sy - part.top) * kDstWidth + static_cast<int>(x) + sx - part.left)] = p;
+        out[static_cast<size_t>((sy - part.top) * kDstWidth + static_cast<int>(x) + sx -
+                                part.left)] = p;
       }
     }
     return out;

@@ -1,0 +1,158 @@
+// What the browser spends on the game page, against the least any page showing the game's
+// picture must spend: in one run, a fresh headless Chromium each, the CPU time of all of the
+// browser's processes over the same stretch of play, for
+//   - index.html, the game, left running on its own (nobody presses a key), and
+//   - a page that only puts an 832 x 627 picture on a canvas with putImageData, 64 times a
+//     second, from requestAnimationFrame.
+// Prints both as a share of one core, their ratio, and the frame rate each kept.
+// usage: KORVANE_WEB_SITE=build/web node cpu-usage.mjs [seconds (default 20)]
+// KORVANE_CHROMIUM names the browser (default /usr/bin/chromium), KORVANE_CPU_SETTLE the seconds
+// each page runs before the measuring starts (default 5).
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+import { serve } from '../serve.mjs';
+
+const site = process.env.KORVANE_WEB_SITE;
+if (!site) {
+  console.error('cpu-usage.mjs: KORVANE_WEB_SITE must name the built pages (build/web)');
+  process.exit(2);
+}
+const seconds = Number(process.argv[2] || 20);
+// After loading, before measuring: start-up (and the browser compiling the program) is not play.
+const settleSeconds = Number(process.env.KORVANE_CPU_SETTLE || 5);
+const chromium = process.env.KORVANE_CHROMIUM || '/usr/bin/chromium';
+const width = 832, height = 627;
+
+// The reference: one picture, changed a little every time so that nothing can skip the put,
+// put 64 times a second from animation frames (an animation frame may owe two puts).
+const minimalPage = `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>putImageData 64 times a second</title></head>
+<body><canvas id="canvas" width="${width}" height="${height}"></canvas>
+<script>
+'use strict';
+const context = document.getElementById('canvas').getContext('2d');
+const picture = new ImageData(${width}, ${height});
+for (let i = 0; i < picture.data.length; i += 4) {
+  picture.data[i] = i % 251; picture.data[i + 1] = i % 241; picture.data[i + 2] = 90;
+  picture.data[i + 3] = 255;
+}
+window.puts = 0;
+const start = performance.now();
+function frame(now) {
+  const due = Math.floor((now - start) * 64 / 1000);
+  while (window.puts < due) {
+    picture.data[(window.puts * 4) % picture.data.length] = window.puts & 255;
+    context.putImageData(picture, 0, 0);
+    ++window.puts;
+  }
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script></body></html>
+`;
+
+const ticksPerSecond = 100;  // USER_HZ, in which /proc counts CPU time
+
+// utime + stime of every process in the tree under pid, by pid.
+function cpuTicksOfTree(root) {
+  const parent = new Map(), ticks = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+    } catch {
+      continue;  // gone meanwhile
+    }
+    // The command name may hold blanks and parentheses: the fields start after the last ')'.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(name), Number(fields[1]));
+    ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+  }
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = parent.get(p)) if (p === root) return true;
+    return false;
+  };
+  const out = new Map();
+  for (const [pid, t] of ticks) if (inTree(pid)) out.set(pid, t);
+  return out;
+}
+
+// CPU seconds the tree spent between two readings: a process that started meanwhile counts
+// from 0, one that ended meanwhile loses its last stretch (a browser keeps its processes).
+// Also by kind of process (Chromium's --type, "browser" for the first).
+function spent(before, after) {
+  let sum = 0;
+  const byKind = {};
+  for (const [pid, t] of after) {
+    const seconds = (t - (before.get(pid) ?? 0)) / ticksPerSecond;
+    sum += seconds;
+    let kind = 'browser';
+    try {
+      const type = readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([\w-]+)/);
+      if (type) kind = type[1];
+    } catch { /* gone */ }
+    byKind[kind] = (byKind[kind] ?? 0) + seconds;
+  }
+  return { sum, byKind };
+}
+
+async function measure(url, framesSoFar) {
+  // No sandbox: CI runs as root, where Chromium refuses one.
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
+                                           args: ['--no-sandbox', '--disable-gpu'] });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 900, height: 800 });
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(e.message));
+    await page.goto(url);
+    await new Promise((r) => setTimeout(r, settleSeconds * 1000));
+    const root = browser.process().pid;
+    const framesBefore = await framesSoFar(page);
+    const before = cpuTicksOfTree(root);
+    const started = process.hrtime.bigint();
+    await new Promise((r) => setTimeout(r, seconds * 1000));
+    const after = cpuTicksOfTree(root);
+    const elapsed = Number(process.hrtime.bigint() - started) / 1e9;
+    const frames = (await framesSoFar(page)) - framesBefore;
+    const caption = await page.title();
+    if (problems.length) throw new Error(`${url}: ${problems.join('; ')}`);
+    const { sum, byKind } = spent(before, after);
+    const kinds = Object.entries(byKind).map(([k, v]) => `${k} ${(100 * v / elapsed).toFixed(1)}`);
+    return { cpu: sum / elapsed, kinds: kinds.join(', '), fps: frames / elapsed, caption };
+  } finally {
+    await browser.close();
+  }
+}
+
+const scratch = mkdtempSync(join(tmpdir(), 'korvane-cpu-'));
+writeFileSync(join(scratch, 'minimal.html'), minimalPage);
+const gameServer = await serve(site);
+const minimalServer = await serve(scratch);
+const at = (server, file) => `http://127.0.0.1:${server.address().port}/${file}`;
+try {
+  const minimal = await measure(at(minimalServer, 'minimal.html'),
+                                (page) => page.evaluate(() => window.puts));
+  // The game writes its frame rate into the caption (the document's title) once a second.
+  const game = await measure(at(gameServer, 'index.html'), async () => 0);
+  const fpsInCaption = Number((game.caption.match(/:\s*([\d.]+)\s*FPS/) || [])[1]);
+  const percent = (x) => `${(100 * x).toFixed(1)} % of a core`;
+  console.log(`over ${seconds} s of play, all of Chromium's processes:`);
+  console.log(`  minimal page (putImageData 64/s): ${percent(minimal.cpu)}, ` +
+              `${minimal.fps.toFixed(1)} puts a second (${minimal.kinds})`);
+  console.log(`  game page (index.html):           ${percent(game.cpu)}, ` +
+              `caption "${game.caption}" (${game.kinds})`);
+  console.log(`  game / minimal: ${(game.cpu / minimal.cpu).toFixed(2)}`);
+  if (!(fpsInCaption >= 63)) {
+    console.log(`  the game did not keep 64 FPS (caption: ${game.caption})`);
+    process.exitCode = 1;
+  }
+} finally {
+  gameServer.close();
+  minimalServer.close();
+  rmSync(scratch, { recursive: true, force: true });
+}
