@@ -14,24 +14,12 @@
 #include "engine/Vorn2dApp.h"
 #include "platform/host/HostKeys.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/StepWorld.h"
 #include "tests/support/StripFiles.h"
 
 namespace {
 
-// Runs Step in every frame before the engine's own update.
-class TStepWorld : public TVornGameWorld {
- public:
-  TStepWorld(TVorn2dEngine* AEngine, std::function<void(TStepWorld&)> AStep)
-      : TVornGameWorld(GetTickCount(), AEngine, 0, 0, 320, 200), Step(std::move(AStep)) {}
-  bool UpdateFrame(uint32_t Now) override {
-    ++Frames;
-    Engine->ReadKeyboard();
-    if (Step) Step(*this);
-    return TVornGameWorld::UpdateFrame(Now);
-  }
-  std::function<void(TStepWorld&)> Step;
-  int Frames = 0;
-};
+using test_support::TStepWorld;
 
 class FirstGameTest : public test_support::HeadlessTest {
  protected:

@@ -17,23 +17,12 @@
 #include "platform/host/Png.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/PngRead.h"
+#include "tests/support/StepWorld.h"
 #include "tests/support/StripFiles.h"
 
 namespace {
 
-class TStepWorld : public TVornGameWorld {
- public:
-  TStepWorld(TVorn2dEngine* AEngine, std::function<void(TStepWorld&)> AStep)
-      : TVornGameWorld(GetTickCount(), AEngine, 0, 0, 320, 200), Step(std::move(AStep)) {}
-  bool UpdateFrame(uint32_t Now) override {
-    ++Frames;
-    Engine->ReadKeyboard();
-    if (Step) Step(*this);
-    return TVornGameWorld::UpdateFrame(Now);
-  }
-  std::function<void(TStepWorld&)> Step;
-  int Frames = 0;
-};
+using test_support::TStepWorld;
 
 class GameCallsTest : public test_support::HeadlessTest {
  protected:
