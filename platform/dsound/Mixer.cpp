@@ -95,6 +95,12 @@ void Mixer::StopMixing(SoundBuffer* buffer) {
 }
 
 void Mixer::RenderAudio(int16_t* out, int frames) {
+  // Nothing playing is most of the time: silence needs no sum. (The headless host renders every
+  // frame of virtual time, which a test may move on by hours.)
+  if (playing_.empty()) {
+    std::fill_n(out, static_cast<size_t>(std::max(frames, 0)) * 2, int16_t{0});
+    return;
+  }
   while (frames > 0) {
     const int count = std::min(frames, period_);
     std::fill(sum_.begin(), sum_.begin() + count * 2, 0);
