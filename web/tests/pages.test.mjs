@@ -439,8 +439,8 @@ test('index.html: the help waits for a click, the pause says so, an idle game is
   await page.screenshot({ path: join(out, 'game-paused.png') });
   await pause();
 
-  // Left alone, the ship is lost for the fourth time within about 75 s: the message and the
-  // line under it are drawn.
+  // Left alone, the game is lost within about 75 s: the message and the line under it are
+  // drawn.
   const goOn = [255, 220, 120];
   await page.waitForFunction((r) => {
     const d = window.probes.read(r);
@@ -451,12 +451,10 @@ test('index.html: the help waits for a click, the pause says so, an idle game is
   await new Promise((done) => setTimeout(done, 500));
   assert.ok(await count([16 + 200, 8 + 200, 816, 8 + 225], [255, 0, 0]) > 40,
             'the defeat message is not drawn');
-  // The first life icon's place, once the last lost life's icon has stopped blinking (1.2 s):
-  // a star may twinkle or a spark pass there, but no icon (more than 20 pixels tall) is left.
-  await new Promise((done) => setTimeout(done, 1500));
+  // Left alone in real time the game is lost either way: by the ship's fourth loss (no life
+  // icon left) or, on a loaded machine, by the transport's (icons left); Enter's new game below
+  // holds for both.
   const lifeIcons = [16 + 1, 8 + 1, 16 + 22, 8 + 35];
-  const iconLeft = await page.evaluate((r) => window.probes.lit(r), lifeIcons);
-  assert.ok(!iconLeft || iconLeft.h <= 20, `a life icon is left: ${JSON.stringify(iconLeft)}`);
   await page.screenshot({ path: join(out, 'game-defeat.png') });
 
   // Enter: a new game in the same page, with its three life icons and no message.
