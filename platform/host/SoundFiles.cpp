@@ -189,16 +189,16 @@ bool ToBufferFormat(SDL_AudioFormat format, int channels, int rate, const uint8_
 
 bool DecodeWav(const uint8_t* data, size_t size, DecodedSound& out, std::string& problem) {
   if (!CheckWav(data, size, problem)) return false;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec loaded{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
   // SDL's WAV reader needs SDL itself started; no subsystem is.
-  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &samples,
+  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &loaded, &samples,
                      &length) == nullptr) {
     problem = std::string("the WAV file cannot be read (") + SDL_GetError() + ")";
     return false;
   }
-  const bool made = ToBufferFormat(spec.format, spec.channels, spec.freq, samples, length, out,
+  const bool made = ToBufferFormat(loaded.format, loaded.channels, loaded.freq, samples, length, out,
                                    problem);
   SDL_FreeWAV(samples);
   return made;

@@ -109,13 +109,7 @@ TEST(DSoundObject, BuffersPlayOnlyAfterTheCooperativeLevelIsSet) {
   test_support::HeadlessHostScope scope;
   ComPtr<IDirectSound8> ds;
   ASSERT_EQ(DirectSoundCreate8(nullptr, ds.ReleaseAndGetAddressOf(), nullptr), DS_OK);
-  WAVEFORMATEX format;
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 1;
-  format.nSamplesPerSec = 8000;
-  format.wBitsPerSample = 8;
-  format.nBlockAlign = 1;
-  format.nAvgBytesPerSec = 8000;
+  WAVEFORMATEX format = DSoundTest::Format(8000, 1, 8);
   DSBUFFERDESC desc;
   desc.dwSize = sizeof desc;
   desc.dwBufferBytes = 16;
@@ -144,13 +138,7 @@ TEST(DSoundObject, FaultsAndMissingDevicesAnswerWithCodesAndHandOutNothing) {
   EXPECT_EQ(DirectSoundCreate8(nullptr, &second, nullptr), DSERR_NODRIVER);
   EXPECT_EQ(dsound::LiveDirectSoundObjects(), 1);
 
-  WAVEFORMATEX format;
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 1;
-  format.nSamplesPerSec = 8000;
-  format.wBitsPerSample = 8;
-  format.nBlockAlign = 1;
-  format.nAvgBytesPerSec = 8000;
+  WAVEFORMATEX format = DSoundTest::Format(8000, 1, 8);
   DSBUFFERDESC desc;
   desc.dwSize = sizeof desc;
   desc.dwBufferBytes = 16;

@@ -27,6 +27,8 @@ class DSoundTest : public test_support::HeadlessTest {
     HeadlessTest::TearDown();
   }
 
+ public:
+  // A PCM format; public for the tests of the DirectSound object itself, which need no fixture.
   static WAVEFORMATEX Format(int rate, int channels, int bits) {
     WAVEFORMATEX f;
     f.wFormatTag = WAVE_FORMAT_PCM;
@@ -38,6 +40,7 @@ class DSoundTest : public test_support::HeadlessTest {
     return f;
   }
 
+ protected:
   HRESULT Create(WAVEFORMATEX format, DWORD bytes, DWORD flags, ComPtr<IDirectSoundBuffer>& out) {
     DSBUFFERDESC desc;
     desc.dwSize = sizeof desc;
