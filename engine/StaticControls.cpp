@@ -7,7 +7,13 @@
 
 std::string TVornStatic::DescribeControl() const {
   const char* kind = dynamic_cast<const TVornButton*>(this) != nullptr ? "button" : "picture";
-  const std::string at = "(" + std::to_string(Left()) + ", " + std::to_string(Top()) + ")";
+  // Appended rather than built with "(" + std::to_string(…): GCC 12 at -O3 warns of a bogus
+  // overlap in that operator+ (-Wrestrict), which breaks optimised builds with warnings as errors.
+  std::string at = "(";
+  at += std::to_string(Left());
+  at += ", ";
+  at += std::to_string(Top());
+  at += ")";
   return Name.empty() ? std::string("the ") + kind + " at " + at
                       : std::string("the ") + kind + " " + Name + " at " + at;
 }

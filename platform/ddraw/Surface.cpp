@@ -27,6 +27,10 @@ gdi::PixelBuffer WindowView(const WindowPixels& pixels) {
   return view;
 }
 
+// Sources at most this wide skip the run tables: a run of a few pixels costs more to look up
+// than to test pixel by pixel, eight at a time.
+constexpr int kNarrowKeyedWidth = 16;
+
 Surface* Ours(IDirectDrawSurface7* surface) {
   return static_cast<Surface*>(surface);
 }
@@ -244,6 +248,16 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* 
 
   const gdi::PixelBuffer to_view = View();
   PixelsChanged();
+  if (key != nullptr && src != this && !src->packed_ && format_.bits == 32 &&
+      key->low == key->high && from.right - from.left <= kNarrowKeyedWidth &&
+      format_ == src->format_) {
+    // A narrow sprite (a spark, a shot) has too few pixels in a row for its runs to pay: the
+    // branch-free keyed copy is the fastest way, and the fewer steps before it the better, since
+    // a game draws thousands of them a frame.
+    CopyKeyed32Fast(to_view, dx, dy, src->View(), from, key->low);
+    if (kind_ == Kind::FlipPrimary) Present();
+    return DD_OK;
+  }
   if (key != nullptr && src != this && format_ == src->format_ && format_.bits >= 8) {
     // A keyed sprite is scanned for its key once; later blits copy its runs, from the runs
     // alone when it keeps no more.

@@ -50,6 +50,46 @@ TEST_F(DDrawTest, BltFastKeyRangeSkipsEveryValueInside) {
   EXPECT_EQ(ReadAll(back.Get()), (std::vector<uint32_t>{0x10, 0, 0, 0x40}));
 }
 
+// Narrow sprites take a shorter way than wide ones: on both sides of the change, and for parts
+// of a sprite, a keyed blit leaves exactly the pixels a pixel-by-pixel copy would, the pad byte
+// ignored when the key is compared.
+TEST_F(DDrawTest, KeyedBltFastOfAnyWidthMatchesAPixelByPixelCopy) {
+  auto dd = MakeDirectDraw();
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int width : {1, 3, 4, 7, 8, 9, 15, 16, 17, 24, 40}) {
+    const int height = 5, backWidth = 48, backHeight = 8;
+    auto sprite = MakeOffscreen(dd.Get(), width, height);
+    auto back = MakeOffscreen(dd.Get(), backWidth, backHeight);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+    // Keyed pixels in runs and alone, some with another pad byte, which is still the key.
+    for (uint32_t& p : pixels) {
+      const uint32_t r = next() >> 8;
+      p = r % 3 == 0 ? (K | (r % 2 == 0 ? 0xAB000000u : 0u)) : (r & 0x00FFFFFFu) | 0x01000000u;
+    }
+    WriteAll(sprite.Get(), pixels);
+    DDCOLORKEY key{K, K};
+    ASSERT_EQ(sprite->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    for (const RECT part : {RECT{0, 0, width, height}, RECT{width / 3, 1, width, height - 1}}) {
+      std::vector<uint32_t> expected(static_cast<size_t>(backWidth * backHeight), 7);
+      WriteAll(back.Get(), expected);
+      const int x = 5, y = 2;
+      for (int sy = part.top; sy < part.bottom; ++sy) {
+        for (int sx = part.left; sx < part.right; ++sx) {
+          const uint32_t p = pixels[static_cast<size_t>(sy * width + sx)];
+          if ((p & 0x00FFFFFFu) == K) continue;
+          expected[static_cast<size_t>((y + sy - part.top) * backWidth + x + sx - part.left)] = p;
+        }
+      }
+      RECT from = part;
+      ASSERT_EQ(back->BltFast(x, y, sprite.Get(), &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
+                DD_OK);
+      EXPECT_EQ(ReadAll(back.Get()), expected) << "width " << width << ", from column "
+                                               << part.left;
+    }
+  }
+}
+
 TEST_F(DDrawTest, BltFastRefusesRectanglesOutsideEitherSurface) {
   auto dd = MakeDirectDraw();
   auto sprite = MakeOffscreen(dd.Get(), 3, 2);
