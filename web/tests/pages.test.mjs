@@ -150,6 +150,13 @@ function installProbes() {
       const d = read(region);
       return largest(region, (i) => d[i * 4] + d[i * 4 + 1] + d[i * 4 + 2] > 150);
     },
+    // How many pixels of the region have exactly the colour rgb.
+    count: (region, [r, g, b]) => {
+      const d = read(region);
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) n += d[i] === r && d[i + 1] === g && d[i + 2] === b;
+      return n;
+    },
     // The largest blob that changed since the pixels `before` of the same region.
     changed: (region, before) => {
       const d = read(region);
@@ -549,15 +556,12 @@ test('index.html: steered by the autopilot through key events, the game is won w
   await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
                              { timeout: 60000 });
   await page.evaluate(installProbes);
-  const count = (region, rgb) => page.evaluate((r, c) => {
-    const d = window.probes.read(r);
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) n += d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2];
-    return n;
-  }, region, rgb);
+  const outline = [120, 140, 220], goOn = [255, 220, 120];
+  const goOnArea = [16, 8 + 230, 816, 8 + 275];
+  const count = (region, rgb) => page.evaluate((r, c) => window.probes.count(r, c), region, rgb);
   // The page does not steer itself: nothing has pressed a key while the help waits.
   const helpArea = [16, 8 + 290, 816, 8 + 600];
-  assert.ok(await count(helpArea, [120, 140, 220]) > 400, 'the start help is not shown');
+  assert.ok(await count(helpArea, outline) > 400, 'the start help is not shown');
 
   // A click sends the help away; then the pilot steers.
   const [left, top, scale] = await page.$eval('#canvas', (c) => {
@@ -565,24 +569,14 @@ test('index.html: steered by the autopilot through key events, the game is won w
     return [r.left, r.top, r.width / c.width];
   });
   await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
-  await page.waitForFunction((r) => {
-    const d = window.probes.read(r);
-    for (let i = 0; i < d.length; i += 4) {
-      if (d[i] === 120 && d[i + 1] === 140 && d[i + 2] === 220) return false;
-    }
-    return true;
-  }, { timeout: 10000 }, helpArea);
+  await page.waitForFunction((r, c) => window.probes.count(r, c) === 0, { timeout: 10000 },
+                             helpArea, outline);
   await page.evaluate(installPilot);
 
   // The outcome's line under its message: the game is decided. The transport needs about
   // 128 s of game time; a loaded machine draws fewer frames a second.
-  const goOn = [255, 220, 120];
-  await page.waitForFunction((r) => {
-    const d = window.probes.read(r);
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) n += d[i] === 255 && d[i + 1] === 220 && d[i + 2] === 120;
-    return n > 200;
-  }, { timeout: 420000, polling: 500 }, [16, 8 + 230, 816, 8 + 275]);
+  await page.waitForFunction((r, c) => window.probes.count(r, c) > 200,
+                             { timeout: 420000, polling: 500 }, goOnArea, goOn);
   await new Promise((done) => setTimeout(done, 500));
   const flown = await page.evaluate(() => {
     const p = window.pilot;
@@ -622,13 +616,8 @@ test('index.html: steered by the autopilot through key events, the game is won w
   await page.evaluate(() => window.pilot.stop());
   await page.focus('#canvas');
   await page.keyboard.down('Enter');
-  await page.waitForFunction(() => {
-    const d = window.probes.read([16, 8 + 230, 816, 8 + 275]);
-    for (let i = 0; i < d.length; i += 4) {
-      if (d[i] === 255 && d[i + 1] === 220 && d[i + 2] === 120) return false;
-    }
-    return true;
-  }, { timeout: 10000 });
+  await page.waitForFunction((r, c) => window.probes.count(r, c) === 0, { timeout: 10000 },
+                             goOnArea, goOn);
   await page.keyboard.up('Enter');
   await new Promise((done) => setTimeout(done, 500));
   for (const x of [1, 24, 48]) {
