@@ -150,6 +150,13 @@ function installProbes() {
       const d = read(region);
       return largest(region, (i) => d[i * 4] + d[i * 4 + 1] + d[i * 4 + 2] > 150);
     },
+    // How many pixels of the region have exactly the colour rgb.
+    count: (region, [r, g, b]) => {
+      const d = read(region);
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) n += d[i] === r && d[i + 1] === g && d[i + 2] === b;
+      return n;
+    },
     // The largest blob that changed since the pixels `before` of the same region.
     changed: (region, before) => {
       const d = read(region);
@@ -470,6 +477,155 @@ test('index.html: the help waits for a click, the pause says so, an idle game is
   }
   assert.equal(await count([16, 8 + 230, 816, 8 + 275], goOn), 0, 'the old outcome is gone');
   await page.screenshot({ path: join(out, 'game-new.png') });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Installed in the game page: the autopilot's keys for the game in play (the program's
+// korvane_pilot_keys), looked at every 8 ms, well within a frame at 64 FPS, and pressed or
+// released as key events on the canvas whenever they change, so that they go through SDL and
+// DirectInput as a player's keys do. SDL's browser driver listens on the canvas and takes the
+// scancode from `code` and the key code from `keyCode`.
+function installPilot() {
+  const canvas = document.getElementById('canvas');
+  const keys = [
+    { bit: 1, key: 'ArrowUp', code: 'ArrowUp', keyCode: 38 },
+    { bit: 2, key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37 },
+    { bit: 4, key: 'ArrowRight', code: 'ArrowRight', keyCode: 39 },
+    { bit: 8, key: ' ', code: 'Space', keyCode: 32 },
+    { bit: 16, key: 'Escape', code: 'Escape', keyCode: 27 },
+  ];
+  const pilot = { held: 0, changes: 0, seen: [], lastKeysAfter: null, captions: [] };
+  const started = performance.now();
+  canvas.addEventListener('keydown', (e) => {
+    if (pilot.seen.length < 8) pilot.seen.push([e.key, e.code, e.keyCode]);
+  });
+  const hold = (want) => {
+    for (const k of keys) {
+      if (((want ^ pilot.held) & k.bit) === 0) continue;
+      canvas.dispatchEvent(new KeyboardEvent(want & k.bit ? 'keydown' : 'keyup', {
+        key: k.key, code: k.code, keyCode: k.keyCode, which: k.keyCode,
+        bubbles: true, cancelable: true }));
+      ++pilot.changes;
+    }
+    pilot.held = want;
+  };
+  let lastCaption = 0;
+  pilot.timer = setInterval(() => {
+    const want = Module._korvane_pilot_keys();
+    const now = performance.now();
+    // The pilot holds nothing once the game is decided: its last keys tell the moment.
+    if (want !== 0) pilot.lastKeysAfter = (now - started) / 1000;
+    if (now - lastCaption > 10000) {
+      lastCaption = now;
+      pilot.captions.push(document.getElementById('caption').textContent);
+    }
+    hold(want);
+  }, 8);
+  pilot.stop = () => { clearInterval(pilot.timer); hold(0); };
+  window.pilot = pilot;
+}
+
+// Pure red pixels (the outcome message's colour) of an RGBA canvas picture, as offsets into it.
+function redPixels(rgba, [x0, y0, x1, y1]) {
+  const at = new Set();
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      const i = (y * width + x) * 4;
+      if (rgba[i] === 255 && rgba[i + 1] === 0 && rgba[i + 2] === 0) at.add(y * width + x);
+    }
+  }
+  return at;
+}
+
+test('index.html: steered by the autopilot through key events, the game is won with its ' +
+     'message, and Enter starts a new game', { timeout: 480000 }, async () => {
+  // The victory message as the native game draws it (the same text, font and place whatever
+  // the field), and the defeat's, which it must not be taken for.
+  const messageArea = [16, 8 + 190, 816, 8 + 230];
+  const victory = redPixels(nativeEnd('victory-message', ['--seed', '3']).picture.rgba,
+                            messageArea);
+  const defeat = redPixels(nativeEnd('defeat-message', ['--seed', '3', '--idle']).picture.rgba,
+                           messageArea);
+  const shared = [...victory].filter((p) => defeat.has(p)).length;
+  assert.ok(victory.size > 200 && shared < victory.size / 2,
+            `victory ${victory.size} red pixels, ${shared} of them also the defeat's`);
+
+  const { page, problems } = await open('index.html', { width: 900, height: 800 },
+    (p) => p.on('dialog', async (d) => { problems.push(`dialog: ${d.message()}`); await d.dismiss(); }));
+  await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
+                             { timeout: 60000 });
+  await page.evaluate(installProbes);
+  const outline = [120, 140, 220], goOn = [255, 220, 120];
+  const goOnArea = [16, 8 + 230, 816, 8 + 275];
+  const count = (region, rgb) => page.evaluate((r, c) => window.probes.count(r, c), region, rgb);
+  // The page does not steer itself: nothing has pressed a key while the help waits.
+  const helpArea = [16, 8 + 290, 816, 8 + 600];
+  assert.ok(await count(helpArea, outline) > 400, 'the start help is not shown');
+
+  // A click sends the help away; then the pilot steers.
+  const [left, top, scale] = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return [r.left, r.top, r.width / c.width];
+  });
+  await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
+  await page.waitForFunction((r, c) => window.probes.count(r, c) === 0, { timeout: 10000 },
+                             helpArea, outline);
+  await page.evaluate(installPilot);
+
+  // The outcome's line under its message: the game is decided. The transport needs about
+  // 128 s of game time; a loaded machine draws fewer frames a second.
+  await page.waitForFunction((r, c) => window.probes.count(r, c) > 200,
+                             { timeout: 420000, polling: 500 }, goOnArea, goOn);
+  await new Promise((done) => setTimeout(done, 500));
+  const flown = await page.evaluate(() => {
+    const p = window.pilot;
+    return { held: p.held, changes: p.changes, seen: p.seen, lastKeysAfter: p.lastKeysAfter,
+             captions: p.captions, now: Module._korvane_pilot_keys() };
+  });
+  await page.screenshot({ path: join(out, 'game-victory.png') });
+  const picture = await page.evaluate(() => {
+    const d = window.probes.read([0, 0, 832, 627]);
+    let text = '';
+    for (let i = 0; i < d.length; i += 8192) text += String.fromCharCode(...d.subarray(i, i + 8192));
+    return btoa(text);
+  });
+  const rgba = Buffer.from(picture, 'base64');
+  writeFileSync(join(out, 'game-victory-canvas.png'), writePng({ width, height, rgba }));
+  console.log(`the pilot: last keys ${flown.lastKeysAfter} s after the help, ` +
+              `${flown.changes} key changes, ` +
+              `captions ${flown.captions.join(' | ')}`);
+
+  // The keys went in as SDL reads them.
+  assert.ok(flown.seen.length > 0, 'the pilot pressed no key');
+  for (const [key, code, keyCode] of flown.seen) {
+    assert.ok(['ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space'].includes(code), code);
+    assert.equal(keyCode, { ArrowUp: 38, ArrowLeft: 37, ArrowRight: 39, Space: 32 }[code], code);
+    assert.equal(key, code === 'Space' ? ' ' : code);
+  }
+  // Decided, the pilot holds nothing.
+  assert.deepEqual([flown.now, flown.held], [0, 0]);
+  const drawn = redPixels(rgba, messageArea);
+  const missing = [...victory].filter((p) => !drawn.has(p)).length;
+  assert.equal(missing, 0, `${missing} of the victory message's ${victory.size} red pixels are ` +
+                           `not drawn (${[...defeat].filter((p) => drawn.has(p)).length} of the ` +
+                           `defeat's ${defeat.size} are): the game was not won`);
+  assert.deepEqual(problems, []);
+
+  // Enter: a new game, with its three life icons, no outcome, and a pilot that steers again.
+  await page.evaluate(() => window.pilot.stop());
+  await page.focus('#canvas');
+  await page.keyboard.down('Enter');
+  await page.waitForFunction((r, c) => window.probes.count(r, c) === 0, { timeout: 10000 },
+                             goOnArea, goOn);
+  await page.keyboard.up('Enter');
+  await new Promise((done) => setTimeout(done, 500));
+  for (const x of [1, 24, 48]) {
+    const icon = await page.evaluate((r) => window.probes.lit(r), [16 + x, 9, 16 + x + 21, 8 + 35]);
+    assert.ok(icon && icon.h > 20, `life icon at ${x} again: ${JSON.stringify(icon)}`);
+  }
+  await page.waitForFunction(() => Module._korvane_pilot_keys() !== 0, { timeout: 10000 });
+  await page.screenshot({ path: join(out, 'game-new-after-victory.png') });
   assert.deepEqual(problems, []);
   await page.close();
 });
