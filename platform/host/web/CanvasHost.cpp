@@ -2,68 +2,55 @@
 #include "platform/host/web/CanvasHost.h"
 
 #include <emscripten.h>
-#include <wasm_simd128.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace host {
 namespace {
 
-EM_JS(void, korvane_put_canvas, (const uint8_t* rgba, int width, int height), {
+// Rows [first, end) of the picture in rgba put on the canvas. Unchanged rows are not put: an
+// unchanged canvas costs the page no drawing at all, and a few changed rows only theirs. The
+// canvas is opaque (every pixel's alpha is 255), which spares the compositor blending it over
+// the page. Setting a canvas's width or height clears it, whoever does it (SDL's browser
+// driver does when the page is resized): such a canvas takes the whole picture next time.
+EM_JS(void, korvane_put_canvas, (const uint8_t* rgba, int width, int height, int first, int end), {
   const canvas = Module['canvas'];
   if (!canvas) return;
+  let put = Module['korvaneCanvasPut'];
+  if (!put || put.canvas !== canvas) {
+    put = Module['korvaneCanvasPut'] = { canvas, context: null, cleared: true };
+    for (const side of ['width', 'height']) {
+      const own = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+      Object.defineProperty(canvas, side, {
+        configurable: true,
+        enumerable: true,
+        get() { return own.get.call(this); },
+        set(value) { put.cleared = true; own.set.call(this, value); },
+      });
+    }
+    canvas.addEventListener('contextrestored', () => { put.cleared = true; });
+  }
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
   }
+  if (put.cleared) {
+    put.cleared = false;
+    first = 0;
+    end = height;
+  }
+  if (first >= end) return;
+  if (!put.context) put.context = canvas.getContext('2d', { alpha: false });
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+  put.context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, end - first);
 });
 
 }  // namespace
 
-namespace {
-
-// Red and blue change places, alpha goes on: 0x00RRGGBB as the bytes R, G, B, 255 (memory is
-// little-endian).
-uint32_t CanvasWord(uint32_t p) {
-  return 0xFF000000u | ((p & 0x000000FFu) << 16) | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu);
-}
-
-// Four pixels a step with WebAssembly's 128-bit vectors (every browser that runs this build has
-// them), the rest one by one.
-__attribute__((target("simd128"))) void ToCanvasRow(const uint32_t* row, int width,
-                                                    uint8_t* out) {
-  const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-  int x = 0;
-  for (; x + 4 <= width; x += 4, out += 16) {
-    const v128_t v = wasm_v128_load(row + x);
-    const v128_t swapped =
-        wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-    wasm_v128_store(out, wasm_v128_or(swapped, alpha));
-  }
-  for (; x < width; ++x, out += 4) {
-    const uint32_t word = CanvasWord(row[x]);
-    std::memcpy(out, &word, 4);
-  }
-}
-
-}  // namespace
-
-void ToCanvasBytes(const uint32_t* pixels, int width, int height, int pitchPixels,
-                   std::vector<uint8_t>& rgba) {
-  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (int y = 0; y < height; ++y) {
-    ToCanvasRow(pixels + static_cast<ptrdiff_t>(y) * pitchPixels, width,
-                rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
-  }
-}
-
 void PutOnCanvas(const uint32_t* pixels, int width, int height, int pitchPixels,
                  std::vector<uint8_t>& rgba) {
-  ToCanvasBytes(pixels, width, height, pitchPixels, rgba);
-  korvane_put_canvas(rgba.data(), width, height);
+  const CanvasRows rows = UpdateCanvasBytes(pixels, width, height, pitchPixels, rgba);
+  korvane_put_canvas(rgba.data(), width, height, rows.first, rows.end);
 }
 
 void CanvasHeadlessHost::PresentNativeWindow(int window) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/web/CanvasBytes.h"
 
 namespace host {
 
@@ -24,11 +25,10 @@ class CanvasHeadlessHost : public HeadlessHost {
   uint64_t virtualStartMicros_ = 0;
 };
 
-// 0x00RRGGBB rows as a canvas's RGBA bytes (alpha 255), tightly packed.
-void ToCanvasBytes(const uint32_t* pixels, int width, int height, int pitchPixels,
-                   std::vector<uint8_t>& rgba);
-// The picture put on the page's canvas (Module.canvas, sized to it) with putImageData, through
-// rgba (the bytes, kept by the caller between frames).
+// The picture shown on the page's canvas (Module.canvas, sized to it): rgba keeps the bytes put
+// last (the caller holds it between frames), and only the rows that changed since are put
+// again, none when nothing did. A canvas that was cleared meanwhile (resized, by anyone, or its
+// context lost and restored) gets the whole picture.
 void PutOnCanvas(const uint32_t* pixels, int width, int height, int pitchPixels,
                  std::vector<uint8_t>& rgba);
 
