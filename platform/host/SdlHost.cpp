@@ -19,8 +19,6 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include "platform/host/web/CanvasHost.h"
 #endif
 
 namespace host {
@@ -615,7 +613,7 @@ void SdlHost::Redraw(NativeWindow& w) {
   // Straight onto the canvas, in its byte order, in one pass: SDL's window surface would take a
   // conversion into its own layout, a copy into the page's image and a pass setting the alpha,
   // and then hand the browser its turn once more on top of the waits.
-  PutOnCanvas(picture.pixels, picture.width, picture.height, picture.pitchPixels, canvasBytes_);
+  canvas_.Show(picture.pixels, picture.width, picture.height, picture.pitchPixels);
   // A program that draws frames back to back never waits: the page gets its turn here then.
   if (!yieldedSincePresent_) emscripten_sleep(0);
   yieldedSincePresent_ = false;
