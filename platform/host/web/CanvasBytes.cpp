@@ -1,4 +1,5 @@
-// 0x00RRGGBB to RGBA bytes, each row compared with what it replaces in the same pass.
+// 0x00RRGGBB to RGBA bytes, each row compared with the bytes it replaces, which are written
+// only from the first that differs.
 #include "platform/host/web/CanvasBytes.h"
 
 #include <cstddef>
@@ -17,35 +18,43 @@ uint32_t CanvasWord(uint32_t p) {
   return 0xFF000000u | ((p & 0x000000FFu) << 16) | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu);
 }
 
-// From pixel x on, one by one; whether any byte of out changed.
+// From pixel x on, one by one; whether any byte of out changed. Bytes are stored only from
+// the first that differs: an unchanged row is only read.
 bool ConvertRowTail(const uint32_t* row, int x, int width, uint8_t* out) {
-  uint32_t changed = 0;
+  out += static_cast<size_t>(x) * 4;
   for (; x < width; ++x, out += 4) {
     const uint32_t word = CanvasWord(row[x]);
     uint32_t old;
     std::memcpy(&old, out, 4);
-    changed |= word ^ old;
+    if (word != old) break;
+  }
+  if (x == width) return false;
+  for (; x < width; ++x, out += 4) {
+    const uint32_t word = CanvasWord(row[x]);
     std::memcpy(out, &word, 4);
   }
-  return changed != 0;
+  return true;
 }
 
 #ifdef __wasm__
 // Four pixels a step with WebAssembly's 128-bit vectors (every browser that runs this build has
-// them): the old bytes are read where the new ones go, so the comparison costs no extra pass.
+// them): compared with the bytes there until one differs, converted and stored from there on.
+__attribute__((target("simd128"))) v128_t CanvasWords(const uint32_t* pixels) {
+  const v128_t v = wasm_v128_load(pixels);
+  return wasm_v128_or(
+      wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15),
+      wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u)));
+}
+
 __attribute__((target("simd128"))) bool ConvertRow(const uint32_t* row, int width, uint8_t* out) {
-  const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-  v128_t changed = wasm_i32x4_splat(0);
   int x = 0;
-  for (; x + 4 <= width; x += 4, out += 16) {
-    const v128_t v = wasm_v128_load(row + x);
-    const v128_t word = wasm_v128_or(
-        wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), alpha);
-    changed = wasm_v128_or(changed, wasm_v128_xor(word, wasm_v128_load(out)));
-    wasm_v128_store(out, word);
+  for (; x + 4 <= width; x += 4) {
+    if (wasm_v128_any_true(wasm_v128_xor(CanvasWords(row + x), wasm_v128_load(out + x * 4)))) break;
   }
-  const bool tailChanged = ConvertRowTail(row, x, width, out);
-  return wasm_v128_any_true(changed) || tailChanged;
+  if (x + 4 > width) return ConvertRowTail(row, x, width, out);
+  for (; x + 4 <= width; x += 4) wasm_v128_store(out + x * 4, CanvasWords(row + x));
+  (void)ConvertRowTail(row, x, width, out);
+  return true;
 }
 #else
 bool ConvertRow(const uint32_t* row, int width, uint8_t* out) {
