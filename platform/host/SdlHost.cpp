@@ -19,8 +19,6 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include "platform/host/web/CanvasHost.h"
 #endif
 
 namespace host {
@@ -612,10 +610,11 @@ void SdlHost::Redraw(NativeWindow& w) {
   const HostPicture picture = Picture(w);
   if (picture.pixels == nullptr) return;
 #ifdef __EMSCRIPTEN__
-  // Straight onto the canvas, in its byte order, in one pass: SDL's window surface would take a
-  // conversion into its own layout, a copy into the page's image and a pass setting the alpha,
-  // and then hand the browser its turn once more on top of the waits.
-  PutOnCanvas(picture.pixels, picture.width, picture.height, picture.pitchPixels, canvasBytes_);
+  // Straight onto the canvas, in its byte order, the rows that changed only: SDL's window
+  // surface would take a conversion into its own layout, a copy of the whole picture into the
+  // page's image and a pass setting the alpha, and then hand the browser its turn once more on
+  // top of the waits.
+  canvas_.Show(picture.pixels, picture.width, picture.height, picture.pitchPixels);
   // A program that draws frames back to back never waits: the page gets its turn here then.
   if (!yieldedSincePresent_) emscripten_sleep(0);
   yieldedSincePresent_ = false;

@@ -16,6 +16,10 @@
 #include "platform/host/WindowPlacement.h"
 #include "platform/host/Scaling.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web/CanvasHost.h"
+#endif
+
 struct SDL_KeyboardEvent;
 struct SDL_Surface;
 struct SDL_Window;
@@ -129,9 +133,11 @@ class SdlHost : public Host {
   std::chrono::steady_clock::time_point start_;
   std::deque<HostEvent> pending_;  // translated while waiting, handed out by PollEvent
   // In the browser: whether the page has had the browser back since the last present, and the
-  // picture in the canvas's byte order.
+  // page's canvas showing the picture.
   bool yieldedSincePresent_ = true;
-  std::vector<uint8_t> canvasBytes_;
+#ifdef __EMSCRIPTEN__
+  PageCanvas canvas_;
+#endif
   std::vector<bool> keys_;         // by the keyboard
   std::vector<bool> takenKeys_;    // pressed for the host: their release is the host's too
   std::unique_ptr<SdlGamepads> gamepads_;

@@ -25,6 +25,7 @@ const seconds = Number(process.argv[2] || 20);
 const settleSeconds = Number(process.env.KORVANE_CPU_SETTLE || 5);
 const chromium = process.env.KORVANE_CHROMIUM || '/usr/bin/chromium';
 const width = 832, height = 627;
+const played = process.env.KORVANE_CPU_PLAY === '1';
 
 // The reference: one picture, changed a little every time so that nothing can skip the put,
 // put 64 times a second from animation frames (an animation frame may owe two puts).
@@ -100,7 +101,7 @@ function spent(before, after) {
   return { sum, byKind };
 }
 
-async function measure(url, framesSoFar) {
+async function measure(url, framesSoFar, prepare = async () => {}) {
   // No sandbox: CI runs as root, where Chromium refuses one.
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
                                            args: ['--no-sandbox', '--disable-gpu'] });
@@ -110,6 +111,7 @@ async function measure(url, framesSoFar) {
     const problems = [];
     page.on('pageerror', (e) => problems.push(e.message));
     await page.goto(url);
+    await prepare(page);
     await new Promise((r) => setTimeout(r, settleSeconds * 1000));
     const root = browser.process().pid;
     const framesBefore = await framesSoFar(page);
@@ -138,13 +140,22 @@ try {
   const minimal = await measure(at(minimalServer, 'minimal.html'),
                                 (page) => page.evaluate(() => window.puts));
   // The game writes its frame rate into the caption (the document's title) once a second.
-  const game = await measure(at(gameServer, 'index.html'), async () => 0);
+  const fly = async (page) => {
+    if (!played) return;
+    await page.waitForFunction(() => / FPS$/.test(document.title), { timeout: 60000 });
+    await page.focus('#canvas');
+    await page.keyboard.press('Enter');
+    await page.keyboard.down('ArrowUp');
+    await page.keyboard.down('ArrowLeft');
+  };
+  const game = await measure(at(gameServer, 'index.html'), async () => 0, fly);
   const fpsInCaption = Number((game.caption.match(/:\s*([\d.]+)\s*FPS/) || [])[1]);
   const percent = (x) => `${(100 * x).toFixed(1)} % of a core`;
   console.log(`over ${seconds} s of play, all of Chromium's processes:`);
   console.log(`  minimal page (putImageData 64/s): ${percent(minimal.cpu)}, ` +
               `${minimal.fps.toFixed(1)} puts a second (${minimal.kinds})`);
-  console.log(`  game page (index.html):           ${percent(game.cpu)}, ` +
+  const gameLabel = played ? 'game page (index.html, played):' : 'game page (index.html):';
+  console.log(`  ${gameLabel.padEnd(34)}${percent(game.cpu)}, ` +
               `caption "${game.caption}" (${game.kinds})`);
   console.log(`  game / minimal: ${(game.cpu / minimal.cpu).toFixed(2)}`);
   if (!(fpsInCaption >= 63)) {

@@ -295,6 +295,22 @@ test('index.html: the game runs in the canvas, turns the ship and fires on key p
   let still = false;
   for (let tries = 0; tries < 10 && !still; ++tries) still = !(await moving());
   assert.ok(still, 'the click did not pause the game');
+  // Paused, the picture stands still and the page puts nothing; a canvas cleared meanwhile
+  // (setting its width clears it, as SDL does when the page is resized) still gets the
+  // picture back with the next frame.
+  const restored = await page.evaluate(() => new Promise((done) => {
+    const canvas = document.getElementById('canvas');
+    const shown = window.probes.read([0, 0, canvas.width, canvas.height]);
+    canvas.width = canvas.width;
+    let frames = 0;
+    const next = () => {
+      if (++frames < 10) { requestAnimationFrame(next); return; }
+      const now = window.probes.read([0, 0, canvas.width, canvas.height]);
+      done(now.every((byte, i) => byte === shown[i]));
+    };
+    requestAnimationFrame(next);
+  }));
+  assert.ok(restored, 'a cleared canvas did not get the paused picture back');
   await pause();
   assert.ok(await moving(), 'the second click did not resume the game');
 

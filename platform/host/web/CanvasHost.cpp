@@ -2,75 +2,91 @@
 #include "platform/host/web/CanvasHost.h"
 
 #include <emscripten.h>
-#include <wasm_simd128.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace host {
 namespace {
 
-EM_JS(void, korvane_put_canvas, (const uint8_t* rgba, int width, int height), {
+// Rows [first, end) of the picture's bytes at rgba put on the canvas. Unchanged rows are not
+// put: an unchanged canvas costs the page no drawing at all, and a few changed rows only
+// theirs. The canvas is opaque (every pixel's alpha is 255), which spares the compositor
+// blending it over the page. Setting a canvas's width or height clears it, whoever does it (SDL's
+// browser driver does when the page is resized): the page then puts the whole picture again at
+// its next animation frame, or the next present does.
+EM_JS(void, korvane_put_canvas, (const uint8_t* rgba, int width, int height, int first, int end), {
   const canvas = Module['canvas'];
   if (!canvas) return;
+  let shown = Module['korvaneCanvasShown'];
+  if (!shown || shown.canvas !== canvas) {
+    shown = Module['korvaneCanvasShown'] =
+        { canvas, context: null, rgba: 0, width: 0, height: 0, cleared: true, restoring: false };
+    shown.put = (from, to) => {
+      if (shown.cleared) {
+        shown.cleared = false;
+        from = 0;
+        to = shown.height;
+      }
+      if (!shown.rgba || from >= to) return;
+      if (!shown.context) shown.context = canvas.getContext('2d', { alpha: false });
+      const bytes = new Uint8ClampedArray(HEAPU8.buffer, shown.rgba, shown.width * shown.height * 4);
+      shown.context.putImageData(new ImageData(bytes, shown.width, shown.height), 0, 0, 0, from,
+                                 shown.width, to - from);
+    };
+    const clear = () => {
+      shown.cleared = true;
+      if (shown.restoring) return;
+      shown.restoring = true;
+      requestAnimationFrame(() => {
+        shown.restoring = false;
+        if (shown.cleared) shown.put(0, 0);
+      });
+    };
+    for (const side of ['width', 'height']) {
+      const own = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+      Object.defineProperty(canvas, side, {
+        configurable: true,
+        enumerable: true,
+        get() { return own.get.call(this); },
+        set(value) { own.set.call(this, value); clear(); },
+      });
+    }
+    canvas.addEventListener('contextrestored', clear);
+  }
+  shown.rgba = rgba;
+  shown.width = width;
+  shown.height = height;
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
   }
-  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+  shown.put(first, end);
+});
+
+// The bytes are going: a canvas cleared after this stays clear.
+EM_JS(void, korvane_forget_canvas_bytes, (const uint8_t* rgba), {
+  const shown = Module['korvaneCanvasShown'];
+  if (shown && shown.rgba === rgba) shown.rgba = 0;
 });
 
 }  // namespace
 
-namespace {
-
-// Red and blue change places, alpha goes on: 0x00RRGGBB as the bytes R, G, B, 255 (memory is
-// little-endian).
-uint32_t CanvasWord(uint32_t p) {
-  return 0xFF000000u | ((p & 0x000000FFu) << 16) | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu);
+PageCanvas::~PageCanvas() {
+  if (!rgba_.empty()) korvane_forget_canvas_bytes(rgba_.data());
 }
 
-// Four pixels a step with WebAssembly's 128-bit vectors (every browser that runs this build has
-// them), the rest one by one.
-__attribute__((target("simd128"))) void ToCanvasRow(const uint32_t* row, int width,
-                                                    uint8_t* out) {
-  const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-  int x = 0;
-  for (; x + 4 <= width; x += 4, out += 16) {
-    const v128_t v = wasm_v128_load(row + x);
-    const v128_t swapped =
-        wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-    wasm_v128_store(out, wasm_v128_or(swapped, alpha));
-  }
-  for (; x < width; ++x, out += 4) {
-    const uint32_t word = CanvasWord(row[x]);
-    std::memcpy(out, &word, 4);
-  }
-}
-
-}  // namespace
-
-void ToCanvasBytes(const uint32_t* pixels, int width, int height, int pitchPixels,
-                   std::vector<uint8_t>& rgba) {
-  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (int y = 0; y < height; ++y) {
-    ToCanvasRow(pixels + static_cast<ptrdiff_t>(y) * pitchPixels, width,
-                rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
-  }
-}
-
-void PutOnCanvas(const uint32_t* pixels, int width, int height, int pitchPixels,
-                 std::vector<uint8_t>& rgba) {
-  ToCanvasBytes(pixels, width, height, pitchPixels, rgba);
-  korvane_put_canvas(rgba.data(), width, height);
+void PageCanvas::Show(const uint32_t* pixels, int width, int height, int pitchPixels) {
+  const CanvasRows rows = UpdateCanvasBytes(pixels, width, height, pitchPixels, rgba_);
+  if (rgba_.empty()) return;
+  // The page is told where the bytes are every time: a picture of another size moves them.
+  korvane_put_canvas(rgba_.data(), width, height, rows.first, rows.end);
 }
 
 void CanvasHeadlessHost::PresentNativeWindow(int window) {
   HeadlessHost::PresentNativeWindow(window);
   const WindowState* w = Window(window);
   if (w == nullptr || w->picture.empty() || !w->visible) return;
-  PutOnCanvas(w->picture.data(), w->pictureWidth, w->pictureHeight, w->pictureWidth, rgba_);
+  canvas_.Show(w->picture.data(), w->pictureWidth, w->pictureHeight, w->pictureWidth);
 
   // Sleeping lets the browser show the canvas; it wakes when real time reaches virtual time.
   const double nowMs = emscripten_get_now();

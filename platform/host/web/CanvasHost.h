@@ -8,8 +8,27 @@
 #include <vector>
 
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/web/CanvasBytes.h"
 
 namespace host {
+
+// The page's canvas (Module.canvas, sized to the picture) showing a program's picture, through
+// the picture's bytes in the canvas's order, kept here between presents: only the rows that
+// changed since the last present are put again, none when nothing did. The page keeps a canvas
+// that was cleared meanwhile (its width or height set, by anyone, or its context restored)
+// showing these bytes on its own, since a picture that stands still is not presented again.
+class PageCanvas {
+ public:
+  PageCanvas() = default;
+  PageCanvas(const PageCanvas&) = delete;
+  PageCanvas& operator=(const PageCanvas&) = delete;
+  ~PageCanvas();  // the page lets go of the bytes
+
+  void Show(const uint32_t* pixels, int width, int height, int pitchPixels);
+
+ private:
+  std::vector<uint8_t> rgba_;
+};
 
 class CanvasHeadlessHost : public HeadlessHost {
  public:
@@ -18,18 +37,10 @@ class CanvasHeadlessHost : public HeadlessHost {
   void PresentNativeWindow(int window) override;
 
  private:
-  std::vector<uint8_t> rgba_;  // the picture in the canvas's byte order
+  PageCanvas canvas_;
   bool paced_ = false;         // the real and virtual times of the first present are set
   double realStartMs_ = 0;
   uint64_t virtualStartMicros_ = 0;
 };
-
-// 0x00RRGGBB rows as a canvas's RGBA bytes (alpha 255), tightly packed.
-void ToCanvasBytes(const uint32_t* pixels, int width, int height, int pitchPixels,
-                   std::vector<uint8_t>& rgba);
-// The picture put on the page's canvas (Module.canvas, sized to it) with putImageData, through
-// rgba (the bytes, kept by the caller between frames).
-void PutOnCanvas(const uint32_t* pixels, int width, int height, int pitchPixels,
-                 std::vector<uint8_t>& rgba);
 
 }  // namespace host

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/web/CanvasHost.h"
+#include "platform/host/web/CanvasBytes.h"
 
 namespace host {
 namespace {
