@@ -1,10 +1,15 @@
 // What the browser spends on the game page, against the least any page showing the game's
 // picture must spend: in one run, a fresh headless Chromium each, the CPU time of all of the
-// browser's processes over the same stretch of play, for
-//   - index.html, the game, left running on its own (nobody presses a key), and
+// browser's processes over the same stretch of time, for
 //   - a page that only puts an 832 x 627 picture on a canvas with putImageData, 64 times a
-//     second, from requestAnimationFrame.
-// Prints both as a share of one core, their ratio, and the frame rate each kept.
+//     second, from requestAnimationFrame, and the game page, index.html, three ways:
+//   - waiting: its start help shown, nobody has pressed a key (the picture all but still);
+//   - left alone: a click has started the game and nobody steers (the ship stands, the
+//     transport, the aliens and their fire move);
+//   - flown: a key has started it and Up and Left stay held, so the ship flies in circles and
+//     the whole picture moves every frame, with the game's sound.
+// Prints each as a share of one core, each game page's ratio to the minimal page, and the
+// frame rate each kept.
 // usage: KORVANE_WEB_SITE=build/web node cpu-usage.mjs [seconds (default 20)]
 // KORVANE_CHROMIUM names the browser (default /usr/bin/chromium), KORVANE_CPU_SETTLE the seconds
 // each page runs before the measuring starts (default 5).
@@ -25,7 +30,6 @@ const seconds = Number(process.argv[2] || 20);
 const settleSeconds = Number(process.env.KORVANE_CPU_SETTLE || 5);
 const chromium = process.env.KORVANE_CHROMIUM || '/usr/bin/chromium';
 const width = 832, height = 627;
-const played = process.env.KORVANE_CPU_PLAY === '1';
 
 // The reference: one picture, changed a little every time so that nothing can skip the put,
 // put 64 times a second from animation frames (an animation frame may owe two puts).
@@ -139,28 +143,41 @@ const at = (server, file) => `http://127.0.0.1:${server.address().port}/${file}`
 try {
   const minimal = await measure(at(minimalServer, 'minimal.html'),
                                 (page) => page.evaluate(() => window.puts));
-  // The game writes its frame rate into the caption (the document's title) once a second.
-  const fly = async (page) => {
-    if (!played) return;
-    await page.waitForFunction(() => / FPS$/.test(document.title), { timeout: 60000 });
-    await page.focus('#canvas');
-    await page.keyboard.press('Enter');
-    await page.keyboard.down('ArrowUp');
-    await page.keyboard.down('ArrowLeft');
-  };
-  const game = await measure(at(gameServer, 'index.html'), async () => 0, fly);
-  const fpsInCaption = Number((game.caption.match(/:\s*([\d.]+)\s*FPS/) || [])[1]);
   const percent = (x) => `${(100 * x).toFixed(1)} % of a core`;
-  console.log(`over ${seconds} s of play, all of Chromium's processes:`);
+  console.log(`over ${seconds} s, all of Chromium's processes:`);
   console.log(`  minimal page (putImageData 64/s): ${percent(minimal.cpu)}, ` +
               `${minimal.fps.toFixed(1)} puts a second (${minimal.kinds})`);
-  const gameLabel = played ? 'game page (index.html, played):' : 'game page (index.html):';
-  console.log(`  ${gameLabel.padEnd(34)}${percent(game.cpu)}, ` +
-              `caption "${game.caption}" (${game.kinds})`);
-  console.log(`  game / minimal: ${(game.cpu / minimal.cpu).toFixed(2)}`);
-  if (!(fpsInCaption >= 63)) {
-    console.log(`  the game did not keep 64 FPS (caption: ${game.caption})`);
-    process.exitCode = 1;
+  const started = (page) =>
+    page.waitForFunction(() => / FPS$/.test(document.title), { timeout: 60000 });
+  const ways = [
+    { name: 'waiting', prepare: async () => {} },
+    { name: 'left alone', prepare: async (page) => {
+      await started(page);
+      const [left, top, scale] = await page.$eval('#canvas', (c) => {
+        const r = c.getBoundingClientRect();
+        return [r.left, r.top, r.width / c.width];
+      });
+      await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
+    } },
+    { name: 'flown', prepare: async (page) => {
+      await started(page);
+      await page.focus('#canvas');
+      await page.keyboard.press('Enter');
+      await page.keyboard.down('ArrowUp');
+      await page.keyboard.down('ArrowLeft');
+    } },
+  ];
+  for (const way of ways) {
+    // The game writes its frame rate into the caption (the document's title) once a second.
+    const game = await measure(at(gameServer, 'index.html'), async () => 0, way.prepare);
+    const fpsInCaption = Number((game.caption.match(/:\s*([\d.]+)\s*FPS/) || [])[1]);
+    console.log(`  game page, ${way.name}:`.padEnd(36) + `${percent(game.cpu)}, ` +
+                `${(game.cpu / minimal.cpu).toFixed(2)} x minimal, caption "${game.caption}" ` +
+                `(${game.kinds})`);
+    if (!(fpsInCaption >= 63)) {
+      console.log(`  the game did not keep 64 FPS ${way.name} (caption: ${game.caption})`);
+      process.exitCode = 1;
+    }
   }
 } finally {
   gameServer.close();
