@@ -88,6 +88,13 @@ void OpenStream(const std::string& FileName);
 void OpenStreamForReading(const std::string& FileName);
 // Releases the object table (empty, no room) and the stream.
 void CloseStream();
+// Closes the object stream when it goes out of scope, however the work on the stream ends.
+struct TStreamCloser {
+  TStreamCloser() = default;
+  TStreamCloser(const TStreamCloser&) = delete;
+  TStreamCloser& operator=(const TStreamCloser&) = delete;
+  ~TStreamCloser() { CloseStream(); }
+};
 
 // Appends the pair to the type registry; duplicates are not checked.
 void RegisterType(int32_t Number, const std::string& Name);

@@ -11,14 +11,6 @@
 
 namespace {
 
-// The stream is closed however the work ends.
-struct StreamCloser {
-  StreamCloser() = default;
-  StreamCloser(const StreamCloser&) = delete;
-  StreamCloser& operator=(const StreamCloser&) = delete;
-  ~StreamCloser() { CloseStream(); }
-};
-
 bool Failure(std::string& Error, const std::string& FileName, const std::string& Reason) {
   Error = FileName + ": " + Reason;
   return false;
@@ -31,7 +23,7 @@ bool TVornGameWorld::SaveToFile(const std::string& FileName, std::string& Error)
   TStreamErrorTrap trap;
   try {
     OpenStream(FileName);
-    const StreamCloser closer;
+    const TStreamCloser closer;
     SaveToStream();
   } catch (const std::exception& e) {
     return Failure(Error, FileName, e.what());
@@ -63,7 +55,7 @@ bool TVornGameWorld::LoadFromFile(const std::string& FileName, std::string& Erro
     return Failure(Error, FileName, e.what());
   }
   {
-    const StreamCloser closer;
+    const TStreamCloser closer;
     read = ReadWorldFromStream(Engine, Error);
     if (read == nullptr) return Failure(Error, FileName, Error);
     if (!trap.Failed() && StreamBytesLeft() != 0) {

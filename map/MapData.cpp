@@ -3,17 +3,11 @@
 #include <exception>
 #include <memory>
 
+#include "base/BasaltBase.h"
 #include "engine/Vorn2dEngine.h"
 #include "map/Vorn2dMap.h"
 
 namespace {
-
-struct StreamCloser {
-  StreamCloser() = default;
-  StreamCloser(const StreamCloser&) = delete;
-  StreamCloser& operator=(const StreamCloser&) = delete;
-  ~StreamCloser() { CloseStream(); }
-};
 
 // A tile record as the file holds it.
 struct TileRecord {
@@ -81,7 +75,7 @@ bool TVornRectMap::LoadFromFile(const std::string& FileName, std::string& Error)
     return fail(e.what());
   }
   {
-    const StreamCloser closer;
+    const TStreamCloser closer;
     TBasaltObject sizes;
     sizes.TypeId = TVornTile::kTypeId;
     int32_t sizeX = 0, sizeY = 0;

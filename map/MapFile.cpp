@@ -2,17 +2,10 @@
 // column by column, written to the object stream.
 #include <stdexcept>
 
+#include "base/BasaltBase.h"
 #include "map/Vorn2dMap.h"
 
 namespace {
-
-// The stream is closed however writing ends.
-struct StreamCloser {
-  StreamCloser() = default;
-  StreamCloser(const StreamCloser&) = delete;
-  StreamCloser& operator=(const StreamCloser&) = delete;
-  ~StreamCloser() { CloseStream(); }
-};
 
 // The object's place in the world's moving layer, the number a reader looks it up by.
 int32_t IndexInMovingLayer(const TVornGameWorld* World, const TVornGameObject* Object) {
@@ -41,7 +34,7 @@ void TVornTile::SaveToStream() {
 void TVornRectMap::SaveToFile(const std::string& FileName) {
   if (!FBuilt) throw std::runtime_error("SaveToFile: the map for " + FileName + " is not built");
   OpenStream(FileName);
-  const StreamCloser closer;
+  const TStreamCloser closer;
   // The sizes belong to no object record; errors about them name the tile class.
   TBasaltObject sizes;
   sizes.TypeId = TVornTile::kTypeId;

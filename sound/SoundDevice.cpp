@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dsound/PcmFormat.h"
 #include "platform/win/FileNames.h"
 #include "sound/VornSound.h"
 
@@ -14,16 +15,7 @@ namespace {
 constexpr DWORD kVoiceControls = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY |
                                  DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;
 
-WAVEFORMATEX PcmFormat(int32_t Rate, int32_t Channels, int32_t Bits) {
-  WAVEFORMATEX format;
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = static_cast<WORD>(Channels);
-  format.nSamplesPerSec = static_cast<DWORD>(Rate);
-  format.wBitsPerSample = static_cast<WORD>(Bits);
-  format.nBlockAlign = static_cast<WORD>(Channels * Bits / 8);
-  format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-  return format;
-}
+using dsound::PcmFormat;
 
 }  // namespace
 

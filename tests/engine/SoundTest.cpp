@@ -40,16 +40,6 @@ class SoundTest : public EngineTest {
     fields.rate = rate;
     ASSERT_TRUE(WriteBytes(name, WavBytes(fields, SampleBytes(samples))));
   }
-  std::vector<int16_t> Channel(int channel, uint64_t from, size_t count) {
-    const auto& all = host().CapturedAudio();
-    std::vector<int16_t> out;
-    for (size_t i = 0; i < count; ++i) {
-      const size_t at = static_cast<size_t>((from + i) * 2 + static_cast<uint64_t>(channel));
-      out.push_back(at < all.size() ? all[at] : int16_t{-12345});
-    }
-    return out;
-  }
-  uint64_t NowFrame() { return host::HeadlessHost::AudioFrameAt(host().NowMicros()); }
 
   std::unique_ptr<TVornGameWorld> world;
 };

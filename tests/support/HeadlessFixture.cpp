@@ -20,4 +20,14 @@ void HeadlessTest::TearDown() {
   scratch_.reset();
 }
 
+std::vector<int16_t> HeadlessTest::Channel(int channel, uint64_t from, size_t count) {
+  const std::vector<int16_t>& all = host().CapturedAudio();
+  std::vector<int16_t> out;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = static_cast<size_t>((from + i) * 2 + static_cast<uint64_t>(channel));
+    out.push_back(at < all.size() ? all[at] : int16_t{-12345});
+  }
+  return out;
+}
+
 }  // namespace test_support

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/host/HeadlessHost.h"
 #include "tests/support/HeadlessScope.h"
@@ -24,6 +26,12 @@ class HeadlessTest : public ::testing::Test {
 
   host::HeadlessHost& host() { return host_->host(); }
   const std::filesystem::path& scratch() const { return scratch_->path(); }
+
+  // The host's captured mix (once CaptureAudio is on): channel 0 (left) or 1 (right) of frames
+  // [from, from + count); frames not yet mixed read as -12345, which no test writes.
+  std::vector<int16_t> Channel(int channel, uint64_t from, size_t count);
+  // The frame of the mix that plays at the host's present time.
+  uint64_t NowFrame() { return host::HeadlessHost::AudioFrameAt(host().NowMicros()); }
 
  private:
   std::unique_ptr<HeadlessHostScope> host_;

@@ -11,6 +11,7 @@
 #include "platform/win/ComPtr.h"
 #include "platform/dsound/DSound.h"
 #include "platform/dsound/DSoundTestHooks.h"
+#include "platform/dsound/PcmFormat.h"
 #include "tests/support/HeadlessFixture.h"
 
 class DSoundTest : public test_support::HeadlessTest {
@@ -30,14 +31,7 @@ class DSoundTest : public test_support::HeadlessTest {
  public:
   // A PCM format; public for the tests of the DirectSound object itself, which need no fixture.
   static WAVEFORMATEX Format(int rate, int channels, int bits) {
-    WAVEFORMATEX f;
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = static_cast<WORD>(channels);
-    f.nSamplesPerSec = static_cast<DWORD>(rate);
-    f.wBitsPerSample = static_cast<WORD>(bits);
-    f.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-    f.nAvgBytesPerSec = f.nSamplesPerSec * f.nBlockAlign;
-    return f;
+    return dsound::PcmFormat(rate, channels, bits);
   }
 
  protected:
@@ -71,18 +65,6 @@ class DSoundTest : public test_support::HeadlessTest {
     if (buffer) Fill(buffer.Get(), samples.data(), bytes);
     return buffer;
   }
-
-  // The captured left and right samples of frames [from, from + count).
-  std::vector<int16_t> Channel(int channel, uint64_t from, size_t count) {
-    const std::vector<int16_t>& all = host().CapturedAudio();
-    std::vector<int16_t> out;
-    for (size_t i = 0; i < count; ++i) {
-      const size_t at = static_cast<size_t>((from + i) * 2 + static_cast<uint64_t>(channel));
-      out.push_back(at < all.size() ? all[at] : int16_t{-12345});
-    }
-    return out;
-  }
-  uint64_t NowFrame() { return host::HeadlessHost::AudioFrameAt(host().NowMicros()); }
 
   ComPtr<IDirectSound8> ds_;
 };
