@@ -114,7 +114,14 @@ look --compare player-help-ru.png,300,1000000 --mask 90,0,832,627 --mask 0,44,90
   fail "ru: the life icons are still there after the defeat"
 xdotool key --window "$wid" Return
 sleep 1
-look --count "$go_on,0,0" --compare player-help-ru.png,0,40 --mask 90,0,832,627 \
-  --mask 0,44,90,627 --png player-new-game-ru.png || fail "ru: Enter did not start a new game with three lives"
+look --count "$go_on,0,0" --png player-new-game-ru.png || fail "ru: Enter did not end the old game"
+# Each of the three life icons is back: its box differs from the defeat's (no icon there) in
+# most of the icon's 338 pixels. Icon by icon, since a new game's stars are its own and one
+# may shine through an icon's keyed pixels.
+for box in 15,39 39,62 62,86; do
+  l=${box%,*} r=${box#*,}
+  look --compare "player-defeat-ru.png,250,1000000" --mask "0,0,$l,627" --mask "$r,0,832,627" \
+    --mask "$l,44,$r,627" || fail "ru: Enter did not start a new game with three lives (icon at $l)"
+done
 close_game ru
 echo "player window ok"
