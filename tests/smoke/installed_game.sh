@@ -53,7 +53,7 @@ for data in "" "$folder/xdg-data"; do
   (cd elsewhere && HOME=$home XDG_DATA_HOME=$data XDG_PICTURES_DIR=${data:+$folder/xdg-pictures} \
     exec korvane) 2>"game-stderr${data:+-xdg}.txt" &
   pid=$!
-  "$look" Korvane 832 627 --caption " FPS" --pixel 400,300,000000 --pixel 2,620,d4d0c8 \
+  "$look" Korvane 832 627 --caption " FPS" --count 15,607,815,608,000000,640,800 --pixel 2,620,d4d0c8 \
     --png "installed${data:+-xdg}.png" --keep 1 >/dev/null ||
     { kill "$pid"; fail "the installed game did not open"; }
   xdotool key --window "$(xdotool search --name '^Korvane' | head -n1)" F12

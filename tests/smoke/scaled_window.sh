@@ -39,8 +39,10 @@ xdotool windowfocus --sync "$wid"
 
 # Twice as large: the panel's edges (x 15..814, y 8..607 of the form) land on even pixels.
 xdotool windowsize --sync "$wid" 1664 1254
-look 1664 1254 --pixel 28,600,d4d0c8 --pixel 30,600,000000 --pixel 31,8,d4d0c8 \
-  --pixel 31,16,000000 --pixel 1629,1215,000000 --pixel 1630,1215,d4d0c8 \
+# The panel's edge lines are mostly black: a random star may cover some of their pixels.
+look 1664 1254 --pixel 28,600,d4d0c8 --count 30,16,31,1216,000000,960,1200 --pixel 31,8,d4d0c8 \
+  --count 30,16,1630,17,000000,1280,1600 --count 1629,16,1630,1216,000000,960,1200 \
+  --count 30,1215,1630,1216,000000,1280,1600 --pixel 1630,1215,d4d0c8 \
   --pixel 800,1216,d4d0c8 --pixel 4,1240,d4d0c8 --pixel 1663,1253,d4d0c8 --png scaled-2x.png ||
   fail "the picture is not shown at 2x"
 moving 1664 1254; [ $? -eq 0 ] || fail "the game does not run in the larger window"
