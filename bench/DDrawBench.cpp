@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/ddraw/DDraw.h"
@@ -104,11 +105,15 @@ void BM_DDraw_KeyedBltFast32(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (source.right - source.left) * height);
 }
 
+// The game's two sparks (7 x 7 and 9 x 9 discs): a heavy fight draws thousands of them a frame.
+constexpr std::pair<int, int> kSparkSizes[] = {{7, 7}, {9, 9}};
+
 // w, h, shape (0 round, 1 opaque, 2 noise), clipped (half off the left edge). The 1 x 1 opaque
 // sprite measures what a call costs apart from copying pixels.
 void SpriteArgs(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "shape", "clip"});
   b->Args({1, 1, static_cast<int>(Shape::Opaque), 0});
+  for (const auto& [w, h] : kSparkSizes) b->Args({w, h, static_cast<int>(Shape::Round), 0});
   for (const auto& [w, h] : {std::pair{64, 64}, std::pair{300, 110}}) {
     for (Shape shape : {Shape::Round, Shape::Opaque, Shape::Noise}) {
       for (int clip : {0, 1}) b->Args({w, h, static_cast<int>(shape), clip});
@@ -198,6 +203,9 @@ void BM_SDL_KeyedBlit32(benchmark::State& state) {
 BENCHMARK(BM_SDL_KeyedBlit32)->Apply([](benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "shape", "clip", "rle"});
   for (int rle : {0, 1}) b->Args({1, 1, static_cast<int>(Shape::Opaque), 0, rle});
+  for (const auto& [w, h] : kSparkSizes) {
+    for (int rle : {0, 1}) b->Args({w, h, static_cast<int>(Shape::Round), 0, rle});
+  }
   for (const auto& [w, h] : {std::pair{64, 64}, std::pair{300, 110}}) {
     for (Shape shape : {Shape::Round, Shape::Opaque, Shape::Noise}) {
       for (int clip : {0, 1}) {

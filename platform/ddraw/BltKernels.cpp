@@ -384,6 +384,41 @@ __attribute__((target("avx2"))) void CopyKeyed32Avx2(const gdi::PixelBuffer& dst
   for (int row = srcRect.top; row < srcRect.bottom && row - srcRect.top < 32; ++row) {
     _mm_prefetch(reinterpret_cast<const char*>(d + (row - srcRect.top) * dstStride), _MM_HINT_T0);
   }
+  if (width <= 16) {
+    // A narrow row (a spark, a shot) as two groups, the second ending at the row's end and
+    // overlapping the first where the width is not a whole group or two. Both groups read
+    // their destination before either stores, so the overlapped pixels come out the same from
+    // both and no load waits on a store it overlaps; no pixel is left to a branch on its key.
+    const int last = width > 8 ? width - 8 : width - 4;
+    for (int row = srcRect.top; row < srcRect.bottom; ++row, s += srcStride, d += dstStride) {
+      if (width > 8) {
+        const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * last));
+        __m256i* d0 = reinterpret_cast<__m256i*>(d);
+        __m256i* d1 = reinterpret_cast<__m256i*>(d + 4 * last);
+        const __m256i keep0 = _mm256_cmpeq_epi32(_mm256_and_si256(s0, bitsVec), keyVec);
+        const __m256i keep1 = _mm256_cmpeq_epi32(_mm256_and_si256(s1, bitsVec), keyVec);
+        const __m256i r0 = _mm256_blendv_epi8(s0, _mm256_loadu_si256(d0), keep0);
+        const __m256i r1 = _mm256_blendv_epi8(s1, _mm256_loadu_si256(d1), keep1);
+        _mm256_storeu_si256(d0, r0);
+        _mm256_storeu_si256(d1, r1);
+      } else if (width == 8) {
+        KeyedEightAvx2(d, s, keyVec, bitsVec);
+      } else {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * last));
+        __m128i* d0 = reinterpret_cast<__m128i*>(d);
+        __m128i* d1 = reinterpret_cast<__m128i*>(d + 4 * last);
+        const __m128i keep0 = _mm_cmpeq_epi32(_mm_and_si128(s0, bitsQuad), keyQuad);
+        const __m128i keep1 = _mm_cmpeq_epi32(_mm_and_si128(s1, bitsQuad), keyQuad);
+        const __m128i r0 = _mm_blendv_epi8(s0, _mm_loadu_si128(d0), keep0);
+        const __m128i r1 = _mm_blendv_epi8(s1, _mm_loadu_si128(d1), keep1);
+        _mm_storeu_si128(d0, r0);
+        _mm_storeu_si128(d1, r1);
+      }
+    }
+    return;
+  }
   for (int row = srcRect.top; row < srcRect.bottom; ++row, s += srcStride, d += dstStride) {
     int i = 0;
     for (; i + 8 <= width; i += 8) KeyedEightAvx2(d + 4 * i, s + 4 * i, keyVec, bitsVec);
