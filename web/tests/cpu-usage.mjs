@@ -2,14 +2,18 @@
 // picture must spend: in one run, a fresh headless Chromium each, the CPU time of all of the
 // browser's processes over the same stretch of time, for
 //   - a page that only puts an 832 x 627 picture on a canvas with putImageData, 64 times a
-//     second, from requestAnimationFrame, and the game page, index.html, three ways:
+//     second, from requestAnimationFrame;
+//   - the same page with the game's kind of sound output beside it: once clicked, a Web Audio
+//     script node of 512 frames and two channels, as SDL's browser driver makes for the game,
+//     fed a quiet tone from JavaScript (the game's own sound is only heard once played);
+//   - and the game page, index.html, three ways:
 //   - waiting: its start help shown, nobody has pressed a key (the picture all but still);
 //   - left alone: a click has started the game and nobody steers (the ship stands, the
 //     transport, the aliens and their fire move);
 //   - flown: a key has started it and Up and Left stay held, so the ship flies in circles and
 //     the whole picture moves every frame, with the game's sound.
-// Prints each as a share of one core, each game page's ratio to the minimal page, and the
-// frame rate each kept.
+// Prints each as a share of one core, each game page's ratio to both minimal pages, the share of
+// each kind of process and of the browser's audio output threads, and the frame rate each kept.
 // usage: KORVANE_WEB_SITE=build/web node cpu-usage.mjs [seconds (default 20)]
 // KORVANE_CHROMIUM names the browser (default /usr/bin/chromium), KORVANE_CPU_SETTLE the seconds
 // each page runs before the measuring starts (default 5).
@@ -59,6 +63,27 @@ requestAnimationFrame(frame);
 </script></body></html>
 `;
 
+// The reference with sound: the same page, and from the first click the output SDL's browser
+// driver opens for the game (a script node asking for 512 frames of two channels at a time, at
+// the context's own rate), each block filled in JavaScript as SDL's driver fills it.
+const minimalWithSoundPage = minimalPage.replace('</script></body>', `
+document.getElementById('canvas').addEventListener('mousedown', () => {
+  if (window.sound) return;
+  const context = window.sound = new AudioContext();
+  const node = context.createScriptProcessor(512, 0, 2);
+  let phase = 0;
+  node.onaudioprocess = (e) => {
+    const left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+    for (let i = 0; i < left.length; ++i) {
+      left[i] = right[i] = 0.05 * Math.sin(phase);
+      phase += 0.06;
+    }
+  };
+  node.connect(context.destination);
+  context.resume();
+});
+</script></body>`);
+
 const ticksPerSecond = 100;  // USER_HZ, in which /proc counts CPU time
 
 // utime + stime of every process in the tree under pid, by pid.
@@ -86,6 +111,30 @@ function cpuTicksOfTree(root) {
   return out;
 }
 
+// utime + stime of the threads of the given processes whose names start with "Audio": the
+// browser's sound output (the renderer's AudioOutputDevice, the audio service's
+// AudioWorkerThread), by process and thread.
+function audioTicksOf(pids) {
+  const out = new Map();
+  for (const pid of pids) {
+    let tasks = [];
+    try {
+      tasks = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    for (const task of tasks) {
+      try {
+        const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+        if (!stat.slice(stat.indexOf('(') + 1).startsWith('Audio')) continue;
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        out.set(`${pid}/${task}`, Number(fields[11]) + Number(fields[12]));
+      } catch { /* gone meanwhile */ }
+    }
+  }
+  return out;
+}
+
 // CPU seconds the tree spent between two readings: a process that started meanwhile counts
 // from 0, one that ended meanwhile loses its last stretch (a browser keeps its processes).
 // Also by kind of process (Chromium's --type, "browser" for the first).
@@ -105,6 +154,12 @@ function spent(before, after) {
   return { sum, byKind };
 }
 
+function audioSpent(before, after) {
+  let sum = 0;
+  for (const [id, t] of after) sum += (t - (before.get(id) ?? 0)) / ticksPerSecond;
+  return sum;
+}
+
 async function measure(url, framesSoFar, prepare = async () => {}) {
   // No sandbox: CI runs as root, where Chromium refuses one.
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
@@ -120,15 +175,18 @@ async function measure(url, framesSoFar, prepare = async () => {}) {
     const root = browser.process().pid;
     const framesBefore = await framesSoFar(page);
     const before = cpuTicksOfTree(root);
+    const audioBefore = audioTicksOf(before.keys());
     const started = process.hrtime.bigint();
     await new Promise((r) => setTimeout(r, seconds * 1000));
     const after = cpuTicksOfTree(root);
+    const audioAfter = audioTicksOf(after.keys());
     const elapsed = Number(process.hrtime.bigint() - started) / 1e9;
     const frames = (await framesSoFar(page)) - framesBefore;
     const caption = await page.title();
     if (problems.length) throw new Error(`${url}: ${problems.join('; ')}`);
     const { sum, byKind } = spent(before, after);
     const kinds = Object.entries(byKind).map(([k, v]) => `${k} ${(100 * v / elapsed).toFixed(1)}`);
+    kinds.push(`audio threads ${(100 * audioSpent(audioBefore, audioAfter) / elapsed).toFixed(1)}`);
     return { cpu: sum / elapsed, kinds: kinds.join(', '), fps: frames / elapsed, caption };
   } finally {
     await browser.close();
@@ -137,6 +195,7 @@ async function measure(url, framesSoFar, prepare = async () => {}) {
 
 const scratch = mkdtempSync(join(tmpdir(), 'korvane-cpu-'));
 writeFileSync(join(scratch, 'minimal.html'), minimalPage);
+writeFileSync(join(scratch, 'minimal-sound.html'), minimalWithSoundPage);
 const gameServer = await serve(site);
 const minimalServer = await serve(scratch);
 const at = (server, file) => `http://127.0.0.1:${server.address().port}/${file}`;
@@ -147,6 +206,14 @@ try {
   console.log(`over ${seconds} s, all of Chromium's processes:`);
   console.log(`  minimal page (putImageData 64/s): ${percent(minimal.cpu)}, ` +
               `${minimal.fps.toFixed(1)} puts a second (${minimal.kinds})`);
+  const withSound = await measure(at(minimalServer, 'minimal-sound.html'), async (page) => {
+    // Read at both ends of the stretch: the sound must have been playing throughout.
+    const state = await page.evaluate(() => window.sound && window.sound.state);
+    if (state !== 'running') throw new Error(`the reference's sound is ${state}, not running`);
+    return page.evaluate(() => window.puts);
+  }, (page) => page.click('#canvas'));
+  console.log(`  the same with sound:`.padEnd(36) + `${percent(withSound.cpu)}, ` +
+              `${withSound.fps.toFixed(1)} puts a second (${withSound.kinds})`);
   const started = (page) =>
     page.waitForFunction(() => / FPS$/.test(document.title), { timeout: 60000 });
   const ways = [
@@ -172,7 +239,8 @@ try {
     const game = await measure(at(gameServer, 'index.html'), async () => 0, way.prepare);
     const fpsInCaption = Number((game.caption.match(/:\s*([\d.]+)\s*FPS/) || [])[1]);
     console.log(`  game page, ${way.name}:`.padEnd(36) + `${percent(game.cpu)}, ` +
-                `${(game.cpu / minimal.cpu).toFixed(2)} x minimal, caption "${game.caption}" ` +
+                `${(game.cpu / minimal.cpu).toFixed(2)} x minimal, ` +
+                `${(game.cpu / withSound.cpu).toFixed(2)} x with sound, caption "${game.caption}" ` +
                 `(${game.kinds})`);
     if (!(fpsInCaption >= 63)) {
       console.log(`  the game did not keep 64 FPS ${way.name} (caption: ${game.caption})`);
