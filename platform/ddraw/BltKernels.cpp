@@ -353,29 +353,72 @@ void CopyRectGeneral(const gdi::PixelBuffer& dst, int x, int y, const gdi::Pixel
 #ifdef KORVANE_HAVE_AVX2_PATH
 namespace {
 
-// Eight pixels at a time without a branch: keyed lanes keep the destination.
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline void KeyedEightAvx2(uint8_t* d,
-                                                                                  const uint8_t* s,
-                                                                                  __m256i key,
-                                                                                  __m256i bits) {
-  const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-  __m256i* dp = reinterpret_cast<__m256i*>(d);
-  const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(sv, bits), key);
-  _mm256_storeu_si256(dp, _mm256_blendv_epi8(sv, _mm256_loadu_si256(dp), keyed));
+// The keyed copy's steps at both vector widths, eight pixels (Lanes8) or four (Lanes4), so
+// that one body serves either. A lane whose pixel is the key keeps the destination.
+struct Lanes8 {
+  using V = __m256i;
+  __attribute__((target("avx2"))) static V Splat(uint32_t value) {
+    return _mm256_set1_epi32(static_cast<int>(value));
+  }
+  __attribute__((target("avx2"))) static V Load(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  __attribute__((target("avx2"))) static void Store(uint8_t* p, V v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  }
+  __attribute__((target("avx2"))) static V Keyed(V source, V dest, V key, V bits) {
+    return _mm256_blendv_epi8(source, dest, _mm256_cmpeq_epi32(_mm256_and_si256(source, bits), key));
+  }
+};
+
+struct Lanes4 {
+  using V = __m128i;
+  __attribute__((target("avx2"))) static V Splat(uint32_t value) {
+    return _mm_set1_epi32(static_cast<int>(value));
+  }
+  __attribute__((target("avx2"))) static V Load(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  __attribute__((target("avx2"))) static void Store(uint8_t* p, V v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  }
+  __attribute__((target("avx2"))) static V Keyed(V source, V dest, V key, V bits) {
+    return _mm_blendv_epi8(source, dest, _mm_cmpeq_epi32(_mm_and_si128(source, bits), key));
+  }
+};
+
+// One group of pixels without a branch.
+template <class L>
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline void KeyedGroup(
+    uint8_t* d, const uint8_t* s, typename L::V key, typename L::V bits) {
+  L::Store(d, L::Keyed(L::Load(s), L::Load(d), key, bits));
 }
 
-// Then four at a time, then one by one. A last group of eight overlapping the ones before
-// would read destination pixels just stored at another offset, which the processor cannot
-// forward from its store queue: a stall of a dozen cycles a row, dearer than the few pixels.
+// A row of one to two groups: the second ends at the row's end (pixel last on) and overlaps
+// the first where the width is not a whole group or two. Both groups read their destination
+// before either stores, so the overlapped pixels come out the same from both and no load waits
+// on a store it overlaps.
+template <class L>
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline void KeyedGroupPair(
+    uint8_t* d, const uint8_t* s, int last, typename L::V key, typename L::V bits) {
+  const typename L::V first = L::Keyed(L::Load(s), L::Load(d), key, bits);
+  const typename L::V second = L::Keyed(L::Load(s + 4 * last), L::Load(d + 4 * last), key, bits);
+  L::Store(d, first);
+  L::Store(d + 4 * last, second);
+}
+
+// A row of up to 16 pixels (a spark, a shot) as two overlapping groups, no pixel left to a
+// branch on its key. A wider row goes eight at a time, then four, then one by one: a last group
+// of eight overlapping the ones before would read destination pixels just stored at another
+// offset, which the processor cannot forward from its store queue, a stall of a dozen cycles a
+// row, dearer than the few pixels.
 __attribute__((target("avx2"))) void CopyKeyed32Avx2(const gdi::PixelBuffer& dst, int x, int y,
                                                      const gdi::PixelBuffer& src,
                                                      const RECT& srcRect, uint32_t key,
                                                      uint32_t bits) {
   const int width = srcRect.right - srcRect.left;
-  const __m256i keyVec = _mm256_set1_epi32(static_cast<int>(key));
-  const __m256i bitsVec = _mm256_set1_epi32(static_cast<int>(bits));
-  const __m128i keyQuad = _mm256_castsi256_si128(keyVec);
-  const __m128i bitsQuad = _mm256_castsi256_si128(bitsVec);
+  const Lanes8::V key8 = Lanes8::Splat(key), bits8 = Lanes8::Splat(bits);
+  const Lanes4::V key4 = Lanes4::Splat(key), bits4 = Lanes4::Splat(bits);
   const ptrdiff_t srcStride = src.stride, dstStride = dst.stride;
   const uint8_t* s = src.Row(srcRect.top) + 4 * srcRect.left;
   uint8_t* d = dst.Row(y) + 4 * x;
@@ -385,48 +428,23 @@ __attribute__((target("avx2"))) void CopyKeyed32Avx2(const gdi::PixelBuffer& dst
     _mm_prefetch(reinterpret_cast<const char*>(d + (row - srcRect.top) * dstStride), _MM_HINT_T0);
   }
   if (width <= 16) {
-    // A narrow row (a spark, a shot) as two groups, the second ending at the row's end and
-    // overlapping the first where the width is not a whole group or two. Both groups read
-    // their destination before either stores, so the overlapped pixels come out the same from
-    // both and no load waits on a store it overlaps; no pixel is left to a branch on its key.
     const int last = width > 8 ? width - 8 : width - 4;
     for (int row = srcRect.top; row < srcRect.bottom; ++row, s += srcStride, d += dstStride) {
       if (width > 8) {
-        const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-        const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * last));
-        __m256i* d0 = reinterpret_cast<__m256i*>(d);
-        __m256i* d1 = reinterpret_cast<__m256i*>(d + 4 * last);
-        const __m256i keep0 = _mm256_cmpeq_epi32(_mm256_and_si256(s0, bitsVec), keyVec);
-        const __m256i keep1 = _mm256_cmpeq_epi32(_mm256_and_si256(s1, bitsVec), keyVec);
-        const __m256i r0 = _mm256_blendv_epi8(s0, _mm256_loadu_si256(d0), keep0);
-        const __m256i r1 = _mm256_blendv_epi8(s1, _mm256_loadu_si256(d1), keep1);
-        _mm256_storeu_si256(d0, r0);
-        _mm256_storeu_si256(d1, r1);
+        KeyedGroupPair<Lanes8>(d, s, last, key8, bits8);
       } else if (width == 8) {
-        KeyedEightAvx2(d, s, keyVec, bitsVec);
+        KeyedGroup<Lanes8>(d, s, key8, bits8);
       } else {
-        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * last));
-        __m128i* d0 = reinterpret_cast<__m128i*>(d);
-        __m128i* d1 = reinterpret_cast<__m128i*>(d + 4 * last);
-        const __m128i keep0 = _mm_cmpeq_epi32(_mm_and_si128(s0, bitsQuad), keyQuad);
-        const __m128i keep1 = _mm_cmpeq_epi32(_mm_and_si128(s1, bitsQuad), keyQuad);
-        const __m128i r0 = _mm_blendv_epi8(s0, _mm_loadu_si128(d0), keep0);
-        const __m128i r1 = _mm_blendv_epi8(s1, _mm_loadu_si128(d1), keep1);
-        _mm_storeu_si128(d0, r0);
-        _mm_storeu_si128(d1, r1);
+        KeyedGroupPair<Lanes4>(d, s, last, key4, bits4);
       }
     }
     return;
   }
   for (int row = srcRect.top; row < srcRect.bottom; ++row, s += srcStride, d += dstStride) {
     int i = 0;
-    for (; i + 8 <= width; i += 8) KeyedEightAvx2(d + 4 * i, s + 4 * i, keyVec, bitsVec);
+    for (; i + 8 <= width; i += 8) KeyedGroup<Lanes8>(d + 4 * i, s + 4 * i, key8, bits8);
     if (i + 4 <= width) {
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-      __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
-      const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(sv, bitsQuad), keyQuad);
-      _mm_storeu_si128(dp, _mm_blendv_epi8(sv, _mm_loadu_si128(dp), keyed));
+      KeyedGroup<Lanes4>(d + 4 * i, s + 4 * i, key4, bits4);
       i += 4;
     }
     for (; i < width; ++i) {
