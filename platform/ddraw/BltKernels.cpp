@@ -428,7 +428,8 @@ __attribute__((target("avx2"))) void CopyKeyed32Avx2(const gdi::PixelBuffer& dst
     _mm_prefetch(reinterpret_cast<const char*>(d + (row - srcRect.top) * dstStride), _MM_HINT_T0);
   }
   if (width <= 16) {
-    const int last = width > 8 ? width - 8 : width - 4;
+    // Where the second group starts, so that it ends at the row's end.
+    const int last = width - (width >= 8 ? 8 : 4);
     for (int row = srcRect.top; row < srcRect.bottom; ++row, s += srcStride, d += dstStride) {
       if (width > 8) {
         KeyedGroupPair<Lanes8>(d, s, last, key8, bits8);

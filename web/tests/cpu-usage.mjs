@@ -86,6 +86,11 @@ document.getElementById('canvas').addEventListener('mousedown', () => {
 
 const ticksPerSecond = 100;  // USER_HZ, in which /proc counts CPU time
 
+// A /proc stat line's fields after the command name, which may hold blanks and parentheses:
+// they start after the last ')'. Fields 11 and 12 of these are utime and stime.
+const statFields = (stat) => stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+const ticksOf = (fields) => Number(fields[11]) + Number(fields[12]);
+
 // utime + stime of every process in the tree under pid, by pid.
 function cpuTicksOfTree(root) {
   const parent = new Map(), ticks = new Map();
@@ -97,10 +102,9 @@ function cpuTicksOfTree(root) {
     } catch {
       continue;  // gone meanwhile
     }
-    // The command name may hold blanks and parentheses: the fields start after the last ')'.
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const fields = statFields(stat);
     parent.set(Number(name), Number(fields[1]));
-    ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    ticks.set(Number(name), ticksOf(fields));
   }
   const inTree = (pid) => {
     for (let p = pid; p > 1; p = parent.get(p)) if (p === root) return true;
@@ -127,22 +131,25 @@ function audioTicksOf(pids) {
       try {
         const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
         if (!stat.slice(stat.indexOf('(') + 1).startsWith('Audio')) continue;
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        out.set(`${pid}/${task}`, Number(fields[11]) + Number(fields[12]));
+        out.set(`${pid}/${task}`, ticksOf(statFields(stat)));
       } catch { /* gone meanwhile */ }
     }
   }
   return out;
 }
 
-// CPU seconds the tree spent between two readings: a process that started meanwhile counts
-// from 0, one that ended meanwhile loses its last stretch (a browser keeps its processes).
-// Also by kind of process (Chromium's --type, "browser" for the first).
+// CPU seconds each process or thread spent between two readings: one that started meanwhile
+// counts from 0, one that ended meanwhile loses its last stretch (a browser keeps its processes).
+function* secondsBetween(before, after) {
+  for (const [id, t] of after) yield [id, (t - (before.get(id) ?? 0)) / ticksPerSecond];
+}
+
+// CPU seconds the tree spent between two readings, also by kind of process (Chromium's --type,
+// "browser" for the first).
 function spent(before, after) {
   let sum = 0;
   const byKind = {};
-  for (const [pid, t] of after) {
-    const seconds = (t - (before.get(pid) ?? 0)) / ticksPerSecond;
+  for (const [pid, seconds] of secondsBetween(before, after)) {
     sum += seconds;
     let kind = 'browser';
     try {
@@ -156,7 +163,7 @@ function spent(before, after) {
 
 function audioSpent(before, after) {
   let sum = 0;
-  for (const [id, t] of after) sum += (t - (before.get(id) ?? 0)) / ticksPerSecond;
+  for (const [, seconds] of secondsBetween(before, after)) sum += seconds;
   return sum;
 }
 
