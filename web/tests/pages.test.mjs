@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import { serve } from '../serve.mjs';
@@ -40,8 +40,10 @@ after(async () => {
 });
 
 // A new page at url; setup(page) runs before it loads. Errors the page reports are collected.
+// Each page has a window of its own: a tab behind another is hidden and gets no animation
+// frames, and the whole games play side by side.
 async function open(url, viewport, setup = async () => {}) {
-  const page = await browser.newPage();
+  const page = await browser.newPage({ type: 'window' });
   await page.setViewport(viewport);
   const problems = [];
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -369,40 +371,6 @@ async function autopilotEnd(name, query, setup = async () => {}) {
   return { shot: s, rgba, outcome, problems, log };
 }
 
-test('autopilot.html plays to both endings and draws them exactly as the native autopilot does',
-     { timeout: 400000 }, async () => {
-  const cases = [
-    { name: 'victory', query: 'seed=3&end', options: ['--seed', '3'], outcome: 'victory' },
-    { name: 'defeat', query: 'seed=3&idle&end', options: ['--seed', '3', '--idle'],
-      outcome: 'defeat' },
-    { name: 'defeat-en', query: 'seed=5&idle&end&lang=en', options: ['--seed', '5', '--idle'],
-      env: { KORVANE_LANG: 'en' }, outcome: 'defeat' },
-  ];
-  // The pages play at the game's pace, side by side.
-  const played = await Promise.all(cases.map((c) => autopilotEnd(c.name, c.query)));
-  cases.forEach((c, i) => {
-    const expected = nativeEnd(c.name, c.options, c.env);
-    const { shot, rgba, outcome, problems } = played[i];
-    assert.equal(expected.outcome, c.outcome, c.name);
-    assert.match(outcome, new RegExp(`^${c.outcome}`), `${c.name}: the page's outcome`);
-    assert.deepEqual(problems, [], c.name);
-    assert.equal(shot.frame, expected.frame, `${c.name}: the end picture's frame`);
-    assert.ok(shot.sameAsPicture, `${c.name}: the canvas does not hold the picture drawn`);
-    const d = differences(expected.picture.rgba, rgba);
-    assert.equal(d.count, 0, `${c.name}: ${d.count} pixels differ within ${d.box}: ` +
-                             d.spots.join('; '));
-    // The outcome message is there: red letters where the rules put it (panel (200, 200)).
-    let red = 0;
-    for (let y = 8 + 200; y < 8 + 225; ++y) {
-      for (let x = 16 + 200; x < 16 + 800; ++x) {
-        const i4 = (y * width + x) * 4;
-        red += rgba[i4] === 255 && rgba[i4 + 1] === 0 && rgba[i4 + 2] === 0;
-      }
-    }
-    assert.ok(red > 40, `${c.name}: the outcome message is not drawn (${red} red pixels)`);
-  });
-});
-
 test('a font the page lacks is the engine\'s error naming the font and its file, not an alert',
      { timeout: 120000 }, async () => {
   const { log, problems } = await autopilotEnd('no-font', 'seed=3&idle&end&limit=12',
@@ -416,85 +384,6 @@ test('a font the page lacks is the engine\'s error naming the font and its file,
   assert.match(lines[0], /"MS Sans Serif" bold.*LiberationSans-Bold\.ttf is not among the page's files/);
   // Each text that cannot be drawn is told once, not in every frame.
   assert.ok(lines.length < 10, `${lines.length} error lines`);
-});
-
-test('index.html: the help waits for a click, the pause says so, an idle game is lost with its ' +
-     'message, and Enter starts a new game', { timeout: 240000 }, async () => {
-  const { page, problems } = await open('index.html', { width: 900, height: 800 },
-    (p) => p.on('dialog', async (d) => { problems.push(`dialog: ${d.message()}`); await d.dismiss(); }));
-  await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
-                             { timeout: 60000 });
-  await page.evaluate(installProbes);
-  // Pixels of one colour in a region of the canvas.
-  const count = (region, rgb) => page.evaluate((r, c) => {
-    const d = window.probes.read(r);
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) n += d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2];
-    return n;
-  }, region, rgb);
-  const outline = [120, 140, 220];
-  const helpArea = [16, 8 + 290, 816, 8 + 600];
-  assert.ok(await count(helpArea, outline) > 400, 'the start help is not shown');
-  await page.screenshot({ path: join(out, 'game-help.png') });
-  const [left, top, scale] = await page.$eval('#canvas', (c) => {
-    const r = c.getBoundingClientRect();
-    return [r.left, r.top, r.width / c.width];
-  });
-  await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
-  await page.waitForFunction((r) => {
-    const d = window.probes.read(r);
-    for (let i = 0; i < d.length; i += 4) {
-      if (d[i] === 120 && d[i + 1] === 140 && d[i + 2] === 220) return false;
-    }
-    return true;
-  }, { timeout: 10000 }, helpArea);
-
-  // The pause button: the pause line over the still picture, gone on resuming.
-  const pause = () => page.mouse.click(left + 752 * scale, top + 36 * scale, { delay: 100 });
-  const pauseArea = [16 + 150, 8 + 240, 16 + 650, 8 + 360];
-  await pause();
-  await page.waitForFunction((r) => {
-    const d = window.probes.read(r);
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) n += d[i] === 120 && d[i + 1] === 140 && d[i + 2] === 220;
-    return n > 300;
-  }, { timeout: 10000 }, pauseArea);
-  await page.screenshot({ path: join(out, 'game-paused.png') });
-  await pause();
-
-  // Left alone, the game is lost within about 75 s: the message and the line under it are
-  // drawn.
-  const goOn = [255, 220, 120];
-  await page.waitForFunction((r) => {
-    const d = window.probes.read(r);
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) n += d[i] === 255 && d[i + 1] === 220 && d[i + 2] === 120;
-    return n > 200;
-  }, { timeout: 150000, polling: 500 }, [16, 8 + 230, 816, 8 + 275]);
-  await new Promise((done) => setTimeout(done, 500));
-  assert.ok(await count([16 + 200, 8 + 200, 816, 8 + 225], [255, 0, 0]) > 40,
-            'the defeat message is not drawn');
-  // Left alone in real time the game is lost either way: by the ship's fourth loss (no life
-  // icon left) or, on a loaded machine, by the transport's (icons left); Enter's new game below
-  // holds for both.
-  const lifeIcons = [16 + 1, 8 + 1, 16 + 22, 8 + 35];
-  await page.screenshot({ path: join(out, 'game-defeat.png') });
-
-  // Enter: a new game in the same page, with its three life icons and no message.
-  await page.focus('#canvas');
-  await page.keyboard.down('Enter');
-  await page.waitForFunction((r) => (window.probes.lit(r) || { h: 0 }).h > 20, { timeout: 10000 },
-                             lifeIcons);
-  await page.keyboard.up('Enter');
-  await new Promise((done) => setTimeout(done, 500));
-  for (const x of [1, 24, 48]) {
-    const icon = await page.evaluate((r) => window.probes.lit(r), [16 + x, 9, 16 + x + 21, 8 + 35]);
-    assert.ok(icon && icon.h > 20, `life icon at ${x} again: ${JSON.stringify(icon)}`);
-  }
-  assert.equal(await count([16, 8 + 230, 816, 8 + 275], goOn), 0, 'the old outcome is gone');
-  await page.screenshot({ path: join(out, 'game-new.png') });
-  assert.deepEqual(problems, []);
-  await page.close();
 });
 
 // Installed in the game page: the autopilot's keys for the game in play (the program's
@@ -554,94 +443,211 @@ function redPixels(rgba, [x0, y0, x1, y1]) {
   return at;
 }
 
-test('index.html: steered by the autopilot through key events, the game is won with its ' +
-     'message, and Enter starts a new game', { timeout: 480000 }, async () => {
-  // The victory message as the native game draws it (the same text, font and place whatever
-  // the field), and the defeat's, which it must not be taken for.
-  const messageArea = [16, 8 + 190, 816, 8 + 230];
-  const victory = redPixels(nativeEnd('victory-message', ['--seed', '3']).picture.rgba,
-                            messageArea);
-  const defeat = redPixels(nativeEnd('defeat-message', ['--seed', '3', '--idle']).picture.rgba,
-                           messageArea);
-  const shared = [...victory].filter((p) => defeat.has(p)).length;
-  assert.ok(victory.size > 200 && shared < victory.size / 2,
-            `victory ${victory.size} red pixels, ${shared} of them also the defeat's`);
-
-  const { page, problems } = await open('index.html', { width: 900, height: 800 },
-    (p) => p.on('dialog', async (d) => { problems.push(`dialog: ${d.message()}`); await d.dismiss(); }));
-  await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
-                             { timeout: 60000 });
-  await page.evaluate(installProbes);
-  const outline = [120, 140, 220], goOn = [255, 220, 120];
-  const goOnArea = [16, 8 + 230, 816, 8 + 275];
-  const count = (region, rgb) => page.evaluate((r, c) => window.probes.count(r, c), region, rgb);
-  // The page does not steer itself: nothing has pressed a key while the help waits.
-  const helpArea = [16, 8 + 290, 816, 8 + 600];
-  assert.ok(await count(helpArea, outline) > 400, 'the start help is not shown');
-
-  // A click sends the help away; then the pilot steers.
-  const [left, top, scale] = await page.$eval('#canvas', (c) => {
-    const r = c.getBoundingClientRect();
-    return [r.left, r.top, r.width / c.width];
+// The whole games play in real time, one to two minutes each: side by side, each in a tab of
+// its own as a player's would be, instead of one after another.
+describe('games played to their end, side by side', { concurrency: true }, () => {
+  test('autopilot.html plays to both endings and draws them exactly as the native autopilot does',
+       { timeout: 400000 }, async () => {
+    const cases = [
+      { name: 'victory', query: 'seed=3&end', options: ['--seed', '3'], outcome: 'victory' },
+      { name: 'defeat', query: 'seed=3&idle&end', options: ['--seed', '3', '--idle'],
+        outcome: 'defeat' },
+      { name: 'defeat-en', query: 'seed=5&idle&end&lang=en', options: ['--seed', '5', '--idle'],
+        env: { KORVANE_LANG: 'en' }, outcome: 'defeat' },
+    ];
+    // The pages play at the game's pace, side by side.
+    const played = await Promise.all(cases.map((c) => autopilotEnd(c.name, c.query)));
+    cases.forEach((c, i) => {
+      const expected = nativeEnd(c.name, c.options, c.env);
+      const { shot, rgba, outcome, problems } = played[i];
+      assert.equal(expected.outcome, c.outcome, c.name);
+      assert.match(outcome, new RegExp(`^${c.outcome}`), `${c.name}: the page's outcome`);
+      assert.deepEqual(problems, [], c.name);
+      assert.equal(shot.frame, expected.frame, `${c.name}: the end picture's frame`);
+      assert.ok(shot.sameAsPicture, `${c.name}: the canvas does not hold the picture drawn`);
+      const d = differences(expected.picture.rgba, rgba);
+      assert.equal(d.count, 0, `${c.name}: ${d.count} pixels differ within ${d.box}: ` +
+                               d.spots.join('; '));
+      // The outcome message is there: red letters where the rules put it (panel (200, 200)).
+      let red = 0;
+      for (let y = 8 + 200; y < 8 + 225; ++y) {
+        for (let x = 16 + 200; x < 16 + 800; ++x) {
+          const i4 = (y * width + x) * 4;
+          red += rgba[i4] === 255 && rgba[i4 + 1] === 0 && rgba[i4 + 2] === 0;
+        }
+      }
+      assert.ok(red > 40, `${c.name}: the outcome message is not drawn (${red} red pixels)`);
+    });
   });
-  await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
-  await page.waitForFunction((r, c) => window.probes.count(r, c) === 0, { timeout: 10000 },
-                             helpArea, outline);
-  await page.evaluate(installPilot);
 
-  // The outcome's line under its message: the game is decided. The transport needs about
-  // 128 s of game time; a loaded machine draws fewer frames a second.
-  await page.waitForFunction((r, c) => window.probes.count(r, c) > 200,
-                             { timeout: 420000, polling: 500 }, goOnArea, goOn);
-  await new Promise((done) => setTimeout(done, 500));
-  const flown = await page.evaluate(() => {
-    const p = window.pilot;
-    return { held: p.held, changes: p.changes, seen: p.seen, lastKeysAfter: p.lastKeysAfter,
-             captions: p.captions, now: Module._korvane_pilot_keys() };
+  test('index.html: the help waits for a click, the pause says so, an idle game is lost with its ' +
+       'message, and Enter starts a new game', { timeout: 240000 }, async () => {
+    const { page, problems } = await open('index.html', { width: 900, height: 800 },
+      (p) => p.on('dialog', async (d) => { problems.push(`dialog: ${d.message()}`); await d.dismiss(); }));
+    await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
+                               { timeout: 60000 });
+    await page.evaluate(installProbes);
+    // Pixels of one colour in a region of the canvas.
+    const count = (region, rgb) => page.evaluate((r, c) => {
+      const d = window.probes.read(r);
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) n += d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2];
+      return n;
+    }, region, rgb);
+    const outline = [120, 140, 220];
+    const helpArea = [16, 8 + 290, 816, 8 + 600];
+    assert.ok(await count(helpArea, outline) > 400, 'the start help is not shown');
+    await page.screenshot({ path: join(out, 'game-help.png') });
+    const [left, top, scale] = await page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return [r.left, r.top, r.width / c.width];
+    });
+    await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
+    await page.waitForFunction((r) => {
+      const d = window.probes.read(r);
+      for (let i = 0; i < d.length; i += 4) {
+        if (d[i] === 120 && d[i + 1] === 140 && d[i + 2] === 220) return false;
+      }
+      return true;
+    }, { timeout: 10000 }, helpArea);
+
+    // The pause button: the pause line over the still picture, gone on resuming.
+    const pause = () => page.mouse.click(left + 752 * scale, top + 36 * scale, { delay: 100 });
+    const pauseArea = [16 + 150, 8 + 240, 16 + 650, 8 + 360];
+    await pause();
+    await page.waitForFunction((r) => {
+      const d = window.probes.read(r);
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) n += d[i] === 120 && d[i + 1] === 140 && d[i + 2] === 220;
+      return n > 300;
+    }, { timeout: 10000 }, pauseArea);
+    await page.screenshot({ path: join(out, 'game-paused.png') });
+    await pause();
+
+    // Left alone, the game is lost within about 75 s: the message and the line under it are
+    // drawn.
+    const goOn = [255, 220, 120];
+    await page.waitForFunction((r) => {
+      const d = window.probes.read(r);
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) n += d[i] === 255 && d[i + 1] === 220 && d[i + 2] === 120;
+      return n > 200;
+    }, { timeout: 150000, polling: 500 }, [16, 8 + 230, 816, 8 + 275]);
+    await new Promise((done) => setTimeout(done, 500));
+    assert.ok(await count([16 + 200, 8 + 200, 816, 8 + 225], [255, 0, 0]) > 40,
+              'the defeat message is not drawn');
+    // Left alone in real time the game is lost either way: by the ship's fourth loss (no life
+    // icon left) or, on a loaded machine, by the transport's (icons left); Enter's new game below
+    // holds for both.
+    const lifeIcons = [16 + 1, 8 + 1, 16 + 22, 8 + 35];
+    await page.screenshot({ path: join(out, 'game-defeat.png') });
+
+    // Enter: a new game in the same page, with its three life icons and no message.
+    await page.focus('#canvas');
+    await page.keyboard.down('Enter');
+    await page.waitForFunction((r) => (window.probes.lit(r) || { h: 0 }).h > 20, { timeout: 10000 },
+                               lifeIcons);
+    await page.keyboard.up('Enter');
+    await new Promise((done) => setTimeout(done, 500));
+    for (const x of [1, 24, 48]) {
+      const icon = await page.evaluate((r) => window.probes.lit(r), [16 + x, 9, 16 + x + 21, 8 + 35]);
+      assert.ok(icon && icon.h > 20, `life icon at ${x} again: ${JSON.stringify(icon)}`);
+    }
+    assert.equal(await count([16, 8 + 230, 816, 8 + 275], goOn), 0, 'the old outcome is gone');
+    await page.screenshot({ path: join(out, 'game-new.png') });
+    assert.deepEqual(problems, []);
+    await page.close();
   });
-  await page.screenshot({ path: join(out, 'game-victory.png') });
-  const picture = await page.evaluate(() => {
-    const d = window.probes.read([0, 0, 832, 627]);
-    let text = '';
-    for (let i = 0; i < d.length; i += 8192) text += String.fromCharCode(...d.subarray(i, i + 8192));
-    return btoa(text);
+
+  test('index.html: steered by the autopilot through key events, the game is won with its ' +
+       'message, and Enter starts a new game', { timeout: 480000 }, async () => {
+    // The victory message as the native game draws it (the same text, font and place whatever
+    // the field), and the defeat's, which it must not be taken for.
+    const messageArea = [16, 8 + 190, 816, 8 + 230];
+    const victory = redPixels(nativeEnd('victory-message', ['--seed', '3']).picture.rgba,
+                              messageArea);
+    const defeat = redPixels(nativeEnd('defeat-message', ['--seed', '3', '--idle']).picture.rgba,
+                             messageArea);
+    const shared = [...victory].filter((p) => defeat.has(p)).length;
+    assert.ok(victory.size > 200 && shared < victory.size / 2,
+              `victory ${victory.size} red pixels, ${shared} of them also the defeat's`);
+
+    const { page, problems } = await open('index.html', { width: 900, height: 800 },
+      (p) => p.on('dialog', async (d) => { problems.push(`dialog: ${d.message()}`); await d.dismiss(); }));
+    await page.waitForFunction(() => / FPS$/.test(document.getElementById('caption').textContent),
+                               { timeout: 60000 });
+    await page.evaluate(installProbes);
+    const outline = [120, 140, 220], goOn = [255, 220, 120];
+    const goOnArea = [16, 8 + 230, 816, 8 + 275];
+    const count = (region, rgb) => page.evaluate((r, c) => window.probes.count(r, c), region, rgb);
+    // The page does not steer itself: nothing has pressed a key while the help waits.
+    const helpArea = [16, 8 + 290, 816, 8 + 600];
+    assert.ok(await count(helpArea, outline) > 400, 'the start help is not shown');
+
+    // A click sends the help away; then the pilot steers.
+    const [left, top, scale] = await page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return [r.left, r.top, r.width / c.width];
+    });
+    await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
+    await page.waitForFunction((r, c) => window.probes.count(r, c) === 0, { timeout: 10000 },
+                               helpArea, outline);
+    await page.evaluate(installPilot);
+
+    // The outcome's line under its message: the game is decided. The transport needs about
+    // 128 s of game time; a loaded machine draws fewer frames a second.
+    await page.waitForFunction((r, c) => window.probes.count(r, c) > 200,
+                               { timeout: 420000, polling: 500 }, goOnArea, goOn);
+    await new Promise((done) => setTimeout(done, 500));
+    const flown = await page.evaluate(() => {
+      const p = window.pilot;
+      return { held: p.held, changes: p.changes, seen: p.seen, lastKeysAfter: p.lastKeysAfter,
+               captions: p.captions, now: Module._korvane_pilot_keys() };
+    });
+    await page.screenshot({ path: join(out, 'game-victory.png') });
+    const picture = await page.evaluate(() => {
+      const d = window.probes.read([0, 0, 832, 627]);
+      let text = '';
+      for (let i = 0; i < d.length; i += 8192) text += String.fromCharCode(...d.subarray(i, i + 8192));
+      return btoa(text);
+    });
+    const rgba = Buffer.from(picture, 'base64');
+    writeFileSync(join(out, 'game-victory-canvas.png'), writePng({ width, height, rgba }));
+    console.log(`the pilot: last keys ${flown.lastKeysAfter} s after the help, ` +
+                `${flown.changes} key changes, ` +
+                `captions ${flown.captions.join(' | ')}`);
+
+    // The keys went in as SDL reads them.
+    assert.ok(flown.seen.length > 0, 'the pilot pressed no key');
+    for (const [key, code, keyCode] of flown.seen) {
+      assert.ok(['ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space'].includes(code), code);
+      assert.equal(keyCode, { ArrowUp: 38, ArrowLeft: 37, ArrowRight: 39, Space: 32 }[code], code);
+      assert.equal(key, code === 'Space' ? ' ' : code);
+    }
+    // Decided, the pilot holds nothing.
+    assert.deepEqual([flown.now, flown.held], [0, 0]);
+    const drawn = redPixels(rgba, messageArea);
+    const missing = [...victory].filter((p) => !drawn.has(p)).length;
+    assert.equal(missing, 0, `${missing} of the victory message's ${victory.size} red pixels are ` +
+                             `not drawn (${[...defeat].filter((p) => drawn.has(p)).length} of the ` +
+                             `defeat's ${defeat.size} are): the game was not won`);
+    assert.deepEqual(problems, []);
+
+    // Enter: a new game, with its three life icons, no outcome, and a pilot that steers again.
+    await page.evaluate(() => window.pilot.stop());
+    await page.focus('#canvas');
+    await page.keyboard.down('Enter');
+    await page.waitForFunction((r, c) => window.probes.count(r, c) === 0, { timeout: 10000 },
+                               goOnArea, goOn);
+    await page.keyboard.up('Enter');
+    await new Promise((done) => setTimeout(done, 500));
+    for (const x of [1, 24, 48]) {
+      const icon = await page.evaluate((r) => window.probes.lit(r), [16 + x, 9, 16 + x + 21, 8 + 35]);
+      assert.ok(icon && icon.h > 20, `life icon at ${x} again: ${JSON.stringify(icon)}`);
+    }
+    await page.waitForFunction(() => Module._korvane_pilot_keys() !== 0, { timeout: 10000 });
+    await page.screenshot({ path: join(out, 'game-new-after-victory.png') });
+    assert.deepEqual(problems, []);
+    await page.close();
   });
-  const rgba = Buffer.from(picture, 'base64');
-  writeFileSync(join(out, 'game-victory-canvas.png'), writePng({ width, height, rgba }));
-  console.log(`the pilot: last keys ${flown.lastKeysAfter} s after the help, ` +
-              `${flown.changes} key changes, ` +
-              `captions ${flown.captions.join(' | ')}`);
-
-  // The keys went in as SDL reads them.
-  assert.ok(flown.seen.length > 0, 'the pilot pressed no key');
-  for (const [key, code, keyCode] of flown.seen) {
-    assert.ok(['ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space'].includes(code), code);
-    assert.equal(keyCode, { ArrowUp: 38, ArrowLeft: 37, ArrowRight: 39, Space: 32 }[code], code);
-    assert.equal(key, code === 'Space' ? ' ' : code);
-  }
-  // Decided, the pilot holds nothing.
-  assert.deepEqual([flown.now, flown.held], [0, 0]);
-  const drawn = redPixels(rgba, messageArea);
-  const missing = [...victory].filter((p) => !drawn.has(p)).length;
-  assert.equal(missing, 0, `${missing} of the victory message's ${victory.size} red pixels are ` +
-                           `not drawn (${[...defeat].filter((p) => drawn.has(p)).length} of the ` +
-                           `defeat's ${defeat.size} are): the game was not won`);
-  assert.deepEqual(problems, []);
-
-  // Enter: a new game, with its three life icons, no outcome, and a pilot that steers again.
-  await page.evaluate(() => window.pilot.stop());
-  await page.focus('#canvas');
-  await page.keyboard.down('Enter');
-  await page.waitForFunction((r, c) => window.probes.count(r, c) === 0, { timeout: 10000 },
-                             goOnArea, goOn);
-  await page.keyboard.up('Enter');
-  await new Promise((done) => setTimeout(done, 500));
-  for (const x of [1, 24, 48]) {
-    const icon = await page.evaluate((r) => window.probes.lit(r), [16 + x, 9, 16 + x + 21, 8 + 35]);
-    assert.ok(icon && icon.h > 20, `life icon at ${x} again: ${JSON.stringify(icon)}`);
-  }
-  await page.waitForFunction(() => Module._korvane_pilot_keys() !== 0, { timeout: 10000 });
-  await page.screenshot({ path: join(out, 'game-new-after-victory.png') });
-  assert.deepEqual(problems, []);
-  await page.close();
 });
