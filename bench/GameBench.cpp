@@ -133,6 +133,11 @@ void BM_HeavyFightFrame(benchmark::State& state) {
   double sparks = 0, objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    // The last frame's load, counted outside the timing: a count walks every object.
+    if (frames > 0) {
+      sparks += Count(world, TKorvaneWorld::KindSpark);
+      objects += world.ObjectCount();
+    }
     // Keep the fight going: the ship and transport survive, a 500-spark burst every half second.
     world.Objects[0]->Health = 50;
     world.Objects[1]->Health = 150;
@@ -156,9 +161,9 @@ void BM_HeavyFightFrame(benchmark::State& state) {
     state.ResumeTiming();
     Frame();
     ++frames;
-    sparks += Count(world, TKorvaneWorld::KindSpark);
-    objects += world.ObjectCount();
   }
+  sparks += Count(world, TKorvaneWorld::KindSpark);
+  objects += world.ObjectCount();
   Hold(0);
   state.counters["sparks"] = sparks / static_cast<double>(frames);
   state.counters["moving_objects"] = objects / static_cast<double>(frames);
