@@ -244,7 +244,7 @@ struct ScalarExpand {
 // Eight pixels a step: their 24 bytes spread over the two lanes (dwords 0-2 and 3-5), each
 // lane's 12 bytes shuffled out to four pixels and the pad put on. A run's last step overlaps the
 // one before rather than going pixel by pixel.
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline void ExpandEightAvx2(
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void ExpandEightAvx2(
     uint8_t* d, const uint8_t* s, __m256i spread, __m256i shuffle, __m256i pad) {
   __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
   v = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(v, spread), shuffle);
@@ -253,7 +253,7 @@ __attribute__((target("avx2"))) [[gnu::always_inline]] inline void ExpandEightAv
 
 // A call a run: an AVX2 function cannot be inlined into the generic span loop.
 struct Avx2Expand {
-  __attribute__((target("avx2"))) [[gnu::noinline]] static void Run(uint8_t* d, const uint8_t* s,
+  [[gnu::noinline]] __attribute__((target("avx2"))) static void Run(uint8_t* d, const uint8_t* s,
                                                                     size_t n, uint32_t pad) {
     if (n < 8) {
       ExpandScalar(d, s, n, pad);
@@ -389,7 +389,7 @@ struct Lanes4 {
 
 // One group of pixels without a branch.
 template <class L>
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline void KeyedGroup(
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void KeyedGroup(
     uint8_t* d, const uint8_t* s, typename L::V key, typename L::V bits) {
   L::Store(d, L::Keyed(L::Load(s), L::Load(d), key, bits));
 }
@@ -399,7 +399,7 @@ __attribute__((target("avx2"))) [[gnu::always_inline]] inline void KeyedGroup(
 // before either stores, so the overlapped pixels come out the same from both and no load waits
 // on a store it overlaps.
 template <class L>
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline void KeyedGroupPair(
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void KeyedGroupPair(
     uint8_t* d, const uint8_t* s, int last, typename L::V key, typename L::V bits) {
   const typename L::V first = L::Keyed(L::Load(s), L::Load(d), key, bits);
   const typename L::V second = L::Keyed(L::Load(s + 4 * last), L::Load(d + 4 * last), key, bits);
