@@ -63,6 +63,28 @@ bool LoadPng(const char* path, std::vector<unsigned long>& pixels, int& width, i
   return true;
 }
 
+// One channel of a pixel, by its mask in the image's visual, widened to eight bits: a 16-bit
+// display's five or six bits repeat into the low ones, so its white reads 0xFF, not 0xF8.
+unsigned long Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  int bits = 0;
+  while (((mask >> (shift + bits)) & 1) != 0) ++bits;
+  unsigned long value = (pixel & mask) >> shift;
+  if (bits >= 8) return value >> (bits - 8);
+  unsigned long wide = 0;
+  for (int filled = 0; filled < 8; filled += bits) wide = (wide << bits) | value;
+  return wide >> (((8 + bits - 1) / bits) * bits - 8);
+}
+
+// A pixel of the window's image as 0xRRGGBB, whatever the depth of the display it came from.
+unsigned long RgbAt(XImage* image, int x, int y) {
+  const unsigned long p = XGetPixel(image, x, y);
+  return Channel(p, image->red_mask) << 16 | Channel(p, image->green_mask) << 8 |
+         Channel(p, image->blue_mask);
+}
+
 bool SavePng(const char* path, XImage* image, int width, int height) {
   FILE* file = std::fopen(path, "wb");
   if (!file) return false;
@@ -81,7 +103,7 @@ bool SavePng(const char* path, XImage* image, int width, int height) {
   std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);
+      const unsigned long p = RgbAt(image, x, y);
       row[static_cast<size_t>(x) * 3] = static_cast<png_byte>((p >> 16) & 0xFF);
       row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>((p >> 8) & 0xFF);
       row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(p & 0xFF);
@@ -260,7 +282,7 @@ int main(int argc, char** argv) {
       return false;
     }
     for (const PixelCheck& c : pixels) {
-      const unsigned long shown = XGetPixel(image, c.x, c.y) & 0xFFFFFF;
+      const unsigned long shown = RgbAt(image, c.x, c.y);
       if (shown != c.rgb) {
         std::fprintf(stderr, "pixel (%d, %d) is %06lx %s, expected %06lx\n", c.x, c.y, shown,
                      when, c.rgb);
@@ -271,7 +293,7 @@ int main(int argc, char** argv) {
       int n = 0;
       for (int y = std::max(c.t, 0); y < c.b && y < attributes.height; ++y) {
         for (int x = std::max(c.l, 0); x < c.r && x < attributes.width; ++x) {
-          n += (XGetPixel(image, x, y) & 0xFFFFFF) == c.rgb;
+          n += RgbAt(image, x, y) == c.rgb;
         }
       }
       if (n < c.min || n > c.max) {
@@ -289,7 +311,7 @@ int main(int argc, char** argv) {
             masked = masked || (x >= m.l && x < m.r && y >= m.t && y < m.b);
           }
           if (masked) continue;
-          differ += (XGetPixel(image, x, y) & 0xFFFFFF) !=
+          differ += RgbAt(image, x, y) !=
                     compare.pixels[static_cast<size_t>(y) * static_cast<size_t>(compare.width) +
                                    static_cast<size_t>(x)];
         }
@@ -302,10 +324,10 @@ int main(int argc, char** argv) {
     }
     for (const InkCheck& c : inks) {
       int inked = 0;
-      const unsigned long paper = XGetPixel(image, c.l, c.t) & 0xFFFFFF;
+      const unsigned long paper = RgbAt(image, c.l, c.t);
       for (int y = c.t; y < c.b && y < attributes.height; ++y) {
         for (int x = c.l; x < c.r && x < attributes.width; ++x) {
-          if ((XGetPixel(image, x, y) & 0xFFFFFF) != paper) ++inked;
+          if (RgbAt(image, x, y) != paper) ++inked;
         }
       }
       if (inked < 50) {
@@ -327,7 +349,7 @@ int main(int argc, char** argv) {
                                           static_cast<size_t>(picture.width) +
                                       static_cast<size_t>(px / picture.scale)]
                      : picture.outsideRgb;
-          const unsigned long shown = XGetPixel(image, x, y) & 0xFFFFFF;
+          const unsigned long shown = RgbAt(image, x, y);
           if (shown != expected && wrong++ < 5) {
             std::fprintf(stderr, "pixel (%d, %d) is %06lx %s, expected %06lx (%s)\n", x, y, shown,
                          when, expected, inside ? "picture" : "outside");
