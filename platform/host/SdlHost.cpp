@@ -13,6 +13,7 @@
 
 #include "platform/host/DisplayLoss.h"
 #include "platform/host/HostKeys.h"
+#include "platform/host/ProgramName.h"
 #include "platform/host/Screenshots.h"
 #include "platform/host/SdlGamepad.h"
 #include "platform/host/SessionEnd.h"
@@ -625,7 +626,17 @@ void SdlHost::Redraw(NativeWindow& w) {
     return;
   }
   SDL_Surface* target = SDL_GetWindowSurface(w.sdl);
-  if (target == nullptr) return;
+  if (target == nullptr) {
+    // A display SDL cannot draw on (one of 8 bits with a palette): the window stays empty, and
+    // the player is told why once rather than left looking at it.
+    static bool said = false;
+    if (!said) {
+      said = true;
+      std::fprintf(stderr, "%s: cannot draw into the window on this display (%s); a display of "
+                   "16 or more bits per pixel is needed\n", ProgramName().c_str(), SDL_GetError());
+    }
+    return;
+  }
   const Placement p = PicturePlacement(w, target->w, target->h);
   if (!w.fullScreen && XrgbTarget(target) &&
       DrawScaled(HostPixels{w.picture.data(), w.pictureWidth, w.pictureHeight, w.pictureWidth},

@@ -78,7 +78,7 @@ unsigned long Channel(unsigned long pixel, unsigned long mask) {
   return wide >> (((8 + bits - 1) / bits) * bits - 8);
 }
 
-// A pixel of the window's image as 0xRRGGBB, whatever the depth of the display it came from.
+// A pixel of a true-colour window image as 0xRRGGBB, by the visual's colour masks.
 unsigned long RgbAt(XImage* image, int x, int y) {
   const unsigned long p = XGetPixel(image, x, y);
   return Channel(p, image->red_mask) << 16 | Channel(p, image->green_mask) << 8 |
@@ -279,6 +279,13 @@ int main(int argc, char** argv) {
     XSync(display, False);
     if (!image || xErrors > 0) {
       std::fprintf(stderr, "cannot read the window's pixels %s\n", when);
+      return false;
+    }
+    if (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor) {
+      // A palette visual: pixels are colour-map entries, not colours.
+      std::fprintf(stderr, "cannot read the pixels of a display without true colour (%d bits)\n",
+                   image->depth);
+      XDestroyImage(image);
       return false;
     }
     for (const PixelCheck& c : pixels) {
