@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   libsdl2-gfx-dev                    # the peer rotator of the rotation benchmark
   xvfb xauth libx11-dev              # the real-window smoke test under a virtual X server
+  libgl1-mesa-dri                    # OpenGL in software: SDL's renderer on a deep-colour display
   xdotool                            # playing the real window by script (xvfb-play-check.sh)
   desktop-file-utils                 # desktop-file-validate: the installed menu entry's test
   emscripten nodejs dpkg-dev         # the browser build (dpkg-dev unpacks Debian's sources)

@@ -13,7 +13,6 @@
 
 #include "platform/host/DisplayLoss.h"
 #include "platform/host/HostKeys.h"
-#include "platform/host/ProgramName.h"
 #include "platform/host/Screenshots.h"
 #include "platform/host/SdlGamepad.h"
 #include "platform/host/SessionEnd.h"
@@ -191,7 +190,10 @@ SdlHost::~SdlHost() {
     return;
   }
   SDL_DelEventWatch(&SdlHost::WatchResizes, this);
-  for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
+  for (auto& [id, w] : windows_) {
+    ReleaseRenderer(w);
+    SDL_DestroyWindow(w.sdl);
+  }
   windows_.clear();
   ReleaseSdlVideo();
 }
@@ -327,7 +329,10 @@ WindowPlacement SdlHost::Place(int x, int y, int width, int height) {
 void SdlHost::DestroyNativeWindow(int window) {
   auto it = windows_.find(window);
   if (it == windows_.end()) return;
-  if (!DisplayLost()) SDL_DestroyWindow(it->second.sdl);
+  if (!DisplayLost()) {
+    ReleaseRenderer(it->second);
+    SDL_DestroyWindow(it->second.sdl);
+  }
   windows_.erase(it);
 }
 
@@ -555,8 +560,11 @@ bool SdlHost::MoveIntoSurface(NativeWindow& w) {
   // The page's canvas holds RGBA bytes, never our pixels: the picture stays beside it.
   return false;
 #endif
-  // A full-screen picture is scaled; a hidden window's surface would be made for nothing.
-  if (w.fullScreen || (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN) == 0) return false;
+  // A full-screen picture is scaled; a hidden window's surface would be made for nothing; a
+  // window drawn through a renderer has none.
+  if (w.Surfaceless() || w.fullScreen || (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN) == 0) {
+    return false;
+  }
   int width = 0, height = 0;
   SDL_GetWindowSize(w.sdl, &width, &height);
   if (width != w.pictureWidth || height != w.pictureHeight) return false;
@@ -625,16 +633,9 @@ void SdlHost::Redraw(NativeWindow& w) {
     SDL_UpdateWindowSurface(w.sdl);
     return;
   }
-  SDL_Surface* target = SDL_GetWindowSurface(w.sdl);
+  SDL_Surface* target = w.Surfaceless() ? nullptr : SDL_GetWindowSurface(w.sdl);
   if (target == nullptr) {
-    // A display SDL cannot draw on (one of 8 bits with a palette): the window stays empty, and
-    // the player is told why once rather than left looking at it.
-    static bool said = false;
-    if (!said) {
-      said = true;
-      std::fprintf(stderr, "%s: cannot draw into the window on this display (%s); a display of "
-                   "16 or more bits per pixel is needed\n", ProgramName().c_str(), SDL_GetError());
-    }
+    PresentThroughRenderer(w);
     return;
   }
   const Placement p = PicturePlacement(w, target->w, target->h);

@@ -1,5 +1,6 @@
 // The SDL2 host: each native window is an SDL window whose picture is drawn straight into its
-// window surface where it can be, or scaled by whole steps into a larger window; SDL events
+// window surface where it can be, or scaled by whole steps into a larger window, or, on a
+// display SDL has no window surface for, sent through a renderer; SDL events
 // become host events, gamepads hold keys. SDL has one event queue per process, so run one
 // SdlHost at a time.
 #pragma once
@@ -21,7 +22,9 @@
 #endif
 
 struct SDL_KeyboardEvent;
+struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
@@ -94,6 +97,13 @@ class SdlHost : public Host {
     // cannot hold it as it is, in `picture` (0x00RRGGBB top-down, empty while in the surface).
     bool inSurface = false;
     std::vector<uint32_t> picture;
+    // Where SDL has no window surface (a display of a depth it does not know), the picture goes
+    // out through a renderer, as a texture of the picture's size; cannotDraw when neither works.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    bool cannotDraw = false;
+    bool Surfaceless() const { return renderer != nullptr || cannotDraw; }
   };
   NativeWindow* Find(int window);
   // Where a window asked for at (x, y), width x height, opens, at what scale.
@@ -121,6 +131,11 @@ class SdlHost : public Host {
   // Shows the picture: an update of the surface that holds it, or one scaled copy of it into
   // the surface.
   void Redraw(NativeWindow& w);
+  // The picture through the window's renderer, made on first use (SdlRendererPresent.cpp);
+  // false when it cannot be shown.
+  bool PresentThroughRenderer(NativeWindow& w);
+  // Before the window goes: its texture and renderer.
+  static void ReleaseRenderer(NativeWindow& w);
   void ToPictureCoordinates(int window, int& x, int& y);
   // Alt+Enter and F12 on a key press: true when the host took the key.
   bool TakeHostKey(const SDL_KeyboardEvent& key);

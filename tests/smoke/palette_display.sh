@@ -7,7 +7,7 @@ set -u
 folder=$1 program=$2
 source "$(dirname "$0")/xvfb_server.sh"
 mkdir -p "$folder" && cd "$folder" || exit 1
-start_xvfb 1280x1024x8
+KORVANE_XVFB_DEPTH=8 start_xvfb 1280x1024
 "$program" 2>game-stderr.txt &
 pid=$!
 said="cannot draw into the window on this display"
@@ -20,6 +20,9 @@ kill -TERM "$pid"
 wait "$pid"
 status=$?
 cat game-stderr.txt >&2
-[ "$(grep -c "$said" game-stderr.txt)" -eq 1 ] || { echo "FAIL: not said exactly once" >&2; exit 1; }
+if [ "$(grep -c "$said" game-stderr.txt)" -ne 1 ]; then
+  echo "FAIL: not said exactly once" >&2
+  exit 1
+fi
 [ "$status" -eq 143 ] || { echo "FAIL: SIGTERM ended the game with status $status" >&2; exit 1; }
 echo "said once; SIGTERM ended the game with status 143"

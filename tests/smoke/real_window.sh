@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # A program as a real SDL window under its own virtual X server: it opens, shows what the
-# checker expects, and the close box ends it with status 0. The screen is 1280x1024, 24 bits deep,
-# unless KORVANE_XVFB_SCREEN gives another (WIDTHxHEIGHTxDEPTH).
+# checker expects, and the close box ends it with status 0. The screen is 1280x1024,
+# KORVANE_XVFB_DEPTH bits deep (24 unless set).
 # usage: real_window.sh FOLDER PROGRAM CHECKER CHECKER_ARGUMENTS...
 set -u
 folder=$1 program=$2 checker=$3
 shift 3
 source "$(dirname "$0")/xvfb_server.sh"
 mkdir -p "$folder" && cd "$folder" || exit 1
-start_xvfb "${KORVANE_XVFB_SCREEN:-1280x1024}"
+start_xvfb 1280x1024
 
 "$program" &
 pid=$!

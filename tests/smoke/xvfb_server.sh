@@ -1,12 +1,11 @@
-# Sourced by the real-window tests: start_xvfb WIDTHxHEIGHT[xDEPTH] starts a virtual X server of
-# that screen size (24 bits deep unless DEPTH says otherwise), points DISPLAY at it and stops it
+# Sourced by the real-window tests: start_xvfb WIDTHxHEIGHT starts a virtual X server of that
+# screen size, KORVANE_XVFB_DEPTH bits deep (24 unless set), points DISPLAY at it and stops it
 # when the script exits. The server picks a free display itself and writes its number to us, so
 # tests running at the same time (in this run or another) never share one.
 start_xvfb() {
-  local screen=$1
-  [[ $screen == *x*x* ]] || screen+=x24
   xvfb_displayfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$xvfb_displayfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1x${KORVANE_XVFB_DEPTH:-24}" -nolisten tcp \
+    3>"$xvfb_displayfile" 2>/dev/null &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$xvfb_displayfile"' EXIT
   for _ in $(seq 100); do
