@@ -128,8 +128,8 @@ class SdlHost : public Host {
   // fits it keeping its aspect ratio (black around it); otherwise it is scaled by the largest
   // whole step that fits, centred on kBorder (1:1 at the origin when the sizes are equal).
   static Placement PicturePlacement(const NativeWindow& w, int surfaceWidth, int surfaceHeight);
-  // Shows the picture: an update of the surface that holds it, or one scaled copy of it into
-  // the surface.
+  // Shows the picture: an update of the surface that holds it, one scaled copy of it into the
+  // surface, or, where there is no surface, a present through the window's renderer.
   void Redraw(NativeWindow& w);
   // The picture through the window's renderer, made on first use (SdlRendererPresent.cpp);
   // false when it cannot be shown.

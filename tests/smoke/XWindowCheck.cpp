@@ -63,8 +63,9 @@ bool LoadPng(const char* path, std::vector<unsigned long>& pixels, int& width, i
   return true;
 }
 
-// One channel of a pixel, by its mask in the image's visual, widened to eight bits: a 16-bit
-// display's five or six bits repeat into the low ones, so its white reads 0xFF, not 0xF8.
+// One channel of a pixel, by its mask in the image's visual, as eight bits: a 16-bit display's
+// five or six bits repeat into the low ones (its white reads 0xFF, not 0xF8), a deep-colour
+// display's ten keep their top eight.
 unsigned long Channel(unsigned long pixel, unsigned long mask) {
   if (mask == 0) return 0;
   int shift = 0;
