@@ -60,7 +60,7 @@ class SdlHost : public Host {
   void SetNativeFullScreen(int window, bool fullScreen, int fullWidth, int fullHeight) override;
   // The window surface itself while it can show the picture as it is (windowed, shown, the
   // same size, 32-bit XRGB); otherwise a picture of the host's own, scaled or copied into the
-  // surface on each present.
+  // surface on each present, or sent through the window's renderer where it has no surface.
   HostPicture NativePicture(int window, int width, int height) override;
   void PresentNativeWindow(int window) override;
   void SetNativeIcon(int window, const HostPixels& icon, uint32_t transparent) override;
