@@ -22,6 +22,8 @@ constexpr ButtonKey kButtons[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_SCANCODE_RIGHT},
     {SDL_CONTROLLER_BUTTON_A, SDL_SCANCODE_SPACE},  // the south button, whatever its label
     {SDL_CONTROLLER_BUTTON_BACK, SDL_SCANCODE_ESCAPE},
+    // Start plays again after a victory or a defeat, so a game can be played from the pad alone.
+    {SDL_CONTROLLER_BUTTON_START, SDL_SCANCODE_RETURN},
 };
 
 }  // namespace

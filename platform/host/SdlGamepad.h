@@ -1,6 +1,6 @@
 // Gamepads through SDL's game-controller interface, seen as keys: the D-pad or the left stick
-// holds the arrow keys, the south button (A) Space, Back Escape. Pads may come and go at any
-// time; a pad that goes lets its keys go.
+// holds the arrow keys, the south button (A) Space, Back Escape, Start Enter. Pads may come and
+// go at any time; a pad that goes lets its keys go.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 // A gamepad on the SDL host reaches the DirectInput keyboard as the keys it holds: the system
-// keyboard's state has the DIK codes of the arrows, Space and Escape, and nothing of the pad.
+// keyboard's state has the DIK codes of the arrows, Space, Escape and Enter, and nothing of the
+// pad.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,6 +41,7 @@ TEST(GamepadKeysTest, TheKeyboardDeviceReadsThePadsKeysAsKeyCodes) {
         {"and back: Escape", SDL_CONTROLLER_BUTTON_BACK, {1, 57, 203}},
         {"and d-pad up: Up arrow", SDL_CONTROLLER_BUTTON_DPAD_UP, {1, 57, 200, 203}},
         {"and d-pad right: Right arrow", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {1, 57, 200, 203, 205}},
+        {"and start: Enter", SDL_CONTROLLER_BUTTON_START, {1, 28, 57, 200, 203, 205}},
     };
     for (const Step& step : steps) {
       SCOPED_TRACE(step.name);

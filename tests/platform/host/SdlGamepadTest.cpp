@@ -1,6 +1,6 @@
 // Gamepads as keys, through SDL's own virtual game controller (the path a real pad takes from
 // SDL's joystick layer on): the D-pad and the left stick hold the arrows, the south button
-// Space, Back Escape; pads plugged in and out while the program runs. Dummy video driver.
+// Space, Back Escape, Start Enter; pads plugged in and out while the program runs. Dummy video driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ using Type = HostEvent::Type;
 
 constexpr SDL_Scancode kUp = SDL_SCANCODE_UP, kDown = SDL_SCANCODE_DOWN, kLeft = SDL_SCANCODE_LEFT,
                        kRight = SDL_SCANCODE_RIGHT, kSpace = SDL_SCANCODE_SPACE,
-                       kEscape = SDL_SCANCODE_ESCAPE;
-constexpr SDL_Scancode kPadKeys[] = {kUp, kDown, kLeft, kRight, kSpace, kEscape};
+                       kEscape = SDL_SCANCODE_ESCAPE, kEnter = SDL_SCANCODE_RETURN;
+constexpr SDL_Scancode kPadKeys[] = {kUp, kDown, kLeft, kRight, kSpace, kEscape, kEnter};
 
 class SdlGamepadTest : public SdlHostTest {
  protected:
@@ -78,6 +78,8 @@ TEST_F(SdlGamepadTest, ButtonsAndTheLeftStickHoldTheGamesKeys) {
        {{kRight, false}}},
       {"back", button(SDL_CONTROLLER_BUTTON_BACK, true), {kEscape}, {{kEscape, true}}},
       {"back let go", button(SDL_CONTROLLER_BUTTON_BACK, false), {}, {{kEscape, false}}},
+      {"start", button(SDL_CONTROLLER_BUTTON_START, true), {kEnter}, {{kEnter, true}}},
+      {"start let go", button(SDL_CONTROLLER_BUTTON_START, false), {}, {{kEnter, false}}},
       {"east button: no key", button(SDL_CONTROLLER_BUTTON_B, true), {}, {}},
       {"stick a little left", axis(SDL_CONTROLLER_AXIS_LEFTX, -12000), {}, {}},
       {"stick far left", axis(SDL_CONTROLLER_AXIS_LEFTX, -30000), {kLeft}, {{kLeft, true}}},
