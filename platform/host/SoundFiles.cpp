@@ -241,7 +241,7 @@ bool DecodeSound(const uint8_t* data, size_t size, DecodedSound& out, std::strin
 
 // A decoder with the heap stb_vorbis allocates from while it is called (StbVorbisHeap.h).
 struct VorbisStream::Decoder {
-  KorvaneVorbisHeap heap{nullptr};
+  KorvaneVorbisHeap heap{nullptr, 0};
   stb_vorbis* vorbis = nullptr;
 
   // Makes the heap current for one call into stb_vorbis.
@@ -294,7 +294,11 @@ bool VorbisStream::Open(std::vector<uint8_t> bytes, std::string& problem) {
                                               &error, nullptr);
   decoder->vorbis = vorbis;
   if (vorbis == nullptr) {
-    problem = "not a readable Ogg Vorbis file (stb_vorbis error " + std::to_string(error) + ")";
+    problem = error == VORBIS_outofmem
+                  ? "not a readable Ogg Vorbis file (decoding it would take more than " +
+                        std::to_string(KORVANE_VORBIS_HEAP_LIMIT >> 20) + " MiB)"
+                  : "not a readable Ogg Vorbis file (stb_vorbis error " + std::to_string(error) +
+                        ")";
     return false;
   }
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis);

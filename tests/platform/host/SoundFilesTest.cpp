@@ -31,6 +31,10 @@ TEST(SoundFiles, EveryCorpusFileIsReadOrRefusedWithItsReason) {
       {"short-mono.ogg", 22050, 1, 16, ""},
       {"short-stereo.ogg", 44100, 2, 16, ""},
       {"bits24.wav", 0, 0, 0, "24-bit samples are not supported"},
+      // 752 bytes whose setup asks for a codebook of millions of entries: refused at the
+      // decoder's memory limit instead of taking seconds and hundreds of MiB to build.
+      {"huge-codebook.ogg", 0, 0, 0,
+       "not a readable Ogg Vorbis file (decoding it would take more than 32 MiB)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
