@@ -119,6 +119,7 @@ TVorn2dApp::TVorn2dApp(int argc, char** argv, std::string Caption, int Width, in
 TVorn2dApp::~TVorn2dApp() {
   DetachWorld();
   FWorld.reset();
+  FReplacedWorlds.clear();
   FApplication.reset();
 }
 
@@ -166,6 +167,7 @@ bool TVorn2dApp::LoadGame(const std::string& FileName, std::string& Error) {
 
 void TVorn2dApp::AttachWorld(std::unique_ptr<TVornGameWorld> World) {
   Engine().SetWorld(World.get());
+  if (FWorld != nullptr && Engine().FInFrame) FReplacedWorlds.push_back(std::move(FWorld));
   FWorld = std::move(World);
 }
 
@@ -212,11 +214,13 @@ void TVorn2dApp::Open() {
     try {
       engineIdle(Sender, Done);
     } catch (...) {
+      FReplacedWorlds.clear();
       count();
       RecordFrame(before);
       FFrameFailed = true;
       throw;
     }
+    FReplacedWorlds.clear();
     count();
     RecordFrame(before);
   };
@@ -298,6 +302,7 @@ void TVorn2dApp::Close() {
   FApplication->ProcessMessages();
   DetachWorld();
   FWorld.reset();
+  FReplacedWorlds.clear();
 }
 
 int TVorn2dApp::Run(const std::function<void(TVorn2dApp&)>& Setup) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/InputLog.h"
 #include "engine/Vorn2dEngine.h"
@@ -56,6 +57,8 @@ class TVorn2dApp {
   // The attached world: the plain one, or the last one MakeWorld made.
   TVornGameWorld& World();
   // Makes a world of class T as T(Engine, Args...) and attaches it in place of the current one.
+  // Made inside a frame (the next level, from the world's own UpdateFrame), the world it
+  // replaces finishes that frame and goes after it.
   template <class T, class... Args>
   T& MakeWorld(Args&&... args) {
     auto world = std::make_unique<T>(&Engine(), std::forward<Args>(args)...);
@@ -140,4 +143,6 @@ class TVorn2dApp {
   std::unique_ptr<TApplication> FApplication;
   TVorn2dForm* FForm = nullptr;
   std::unique_ptr<TVornGameWorld> FWorld;
+  // Worlds replaced during the frame under way, which may still be running their update.
+  std::vector<std::unique_ptr<TVornGameWorld>> FReplacedWorlds;
 };

@@ -1,11 +1,12 @@
 // What a first game of one's own met in the ready-made program: ending from inside a frame, a
 // paused run under a frame limit, taps made during a pause, the window's place, an overlay label
-// moved every frame, and a damaged save.
+// moved every frame, a damaged save, and the next level made from inside a frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,31 @@ TEST_F(FirstGameTest, AProgramEndedByAFatalStreamErrorReturnsNonZero) {
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(host().MessageBoxes().empty());
   EXPECT_EQ(frames_, 2) << "the program ended after the frame that met the error";
+}
+
+// The next level made from inside the level's own frame: the level in play finishes that frame
+// (its update goes on after MakeWorld), then goes before the next level's first frame.
+TEST_F(FirstGameTest, TheNextLevelMadeInsideAFrameReplacesTheLevelAfterThatFrame) {
+  auto firstLevel = std::make_shared<int>(0);
+  const std::weak_ptr<int> firstLevelAlive = firstLevel;
+  int nextLevelFrames = 0;
+  bool firstGoneAtNextLevel = false;
+  const int status = RunApp(10, [&](TVorn2dApp& a) {
+    // The first level's step holds firstLevel: it goes when that world goes.
+    a.MakeWorld<TStepWorld>([&, held = std::move(firstLevel)](TStepWorld& w) {
+      if (w.Frames != 3) return;
+      a.MakeWorld<TStepWorld>([&](TStepWorld&) {
+        if (++nextLevelFrames == 1) firstGoneAtNextLevel = firstLevelAlive.expired();
+      });
+      w.AddText("Level 2", clWhite, 10, 30);  // the replaced level still in its frame
+      EXPECT_NE(held, nullptr);
+    }).AddText("Level 1", clWhite, 10, 10);
+  });
+  EXPECT_EQ(status, 0) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(frames_, 10);
+  EXPECT_EQ(nextLevelFrames, 7);
+  EXPECT_TRUE(firstGoneAtNextLevel) << "the replaced level is kept no longer than its frame";
 }
 
 }  // namespace
