@@ -22,6 +22,12 @@ bool Expired(const TVornGameObject& o, uint32_t now) {
   return o.ExpiryTime != 0 && o.ExpiryTime <= static_cast<int32_t>(now);
 }
 
+template <class Layer>
+bool InLayer(const Layer& layer, const TVornGameObject* object) {
+  return std::any_of(layer.begin(), layer.end(),
+                     [object](const auto& held) { return held.get() == object; });
+}
+
 }  // namespace
 
 TVornGameWorld::TVornGameWorld(uint32_t Time, TVorn2dEngine* AEngine, int32_t AMinX,
@@ -380,7 +386,11 @@ void TVornGameWorld::CallParticles(uint32_t Now) {
     auto* particle = static_cast<TVornParticle*>(object);
     if (particle->Callback == nullptr) continue;
     if (world_arithmetic::TickDifference(Now, particle->LastCall) > particle->Period) {
+      const uint64_t generation = FObjectsGeneration;
       particle->Callback(particle);
+      // A procedure may delete its own particle (one that has left the field, say): a layer
+      // changed meanwhile is searched for it before it is touched again.
+      if (FObjectsGeneration != generation && !InLayer(Objects, particle)) continue;
       particle->LastCall = Now;
     }
   }

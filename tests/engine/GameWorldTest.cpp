@@ -1,6 +1,7 @@
 // The world: movement toward destinations, the camera, deletion with explosions and expiry,
 // adding with a bad sprite, turning and aiming, shifting times, drawing order, the record.
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "engine/Particles.h"
@@ -369,6 +370,47 @@ TEST_F(ParticleTest, FirstCallbackComesAfterThePeriod) {
   EXPECT_EQ(Particle(0).LastCall, t + 51);
   world->UpdateFrame(t + 90);
   EXPECT_EQ(calls, 1);
+}
+
+// A procedure may delete objects, its own particle included (one that has left the field): the
+// particles still in the layer are called once each and keep the time of their call.
+TEST_F(ParticleTest, AProcedureMayDeleteItsOwnParticleOrAnother) {
+  static std::map<const TVornParticle*, int> calls;
+  static bool deleteFirstObject;
+  const auto procedure = [](TVornParticle* p) {
+    if (deleteFirstObject) {
+      deleteFirstObject = false;
+      p->World->DeleteObj(true, 0);  // an object below: every particle moves down one place
+      return;
+    }
+    if (++calls[p] == 2) p->World->DeleteObj(p);  // gone at its second call
+  };
+  calls.clear();
+  deleteFirstObject = false;
+  const uint32_t t = GetTickCount();
+  world->AddObj(true, 0, 100, 100, 0, 1, 0, -1, 0);
+  EmitParticles(world.get(), 4, procedure, 3, 0, 1, 0, world->Sprites[1].get(), 5000, 1500, 40,
+                0, 0, 50);
+  ASSERT_EQ(world->ObjectCount(), 5);
+  std::vector<const TVornParticle*> particles;
+  for (int i = 1; i < 5; ++i) particles.push_back(&Particle(i));
+
+  deleteFirstObject = true;  // the last particle, called first, takes the plain object away
+  world->UpdateFrame(t + 60);
+  ASSERT_EQ(world->ObjectCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(&Particle(i), particles[static_cast<size_t>(i)]);
+    EXPECT_EQ(Particle(i).LastCall, t + 60) << "particle " << i << ", moved down one place";
+  }
+  // The second call of the first three: each deletes itself.
+  world->UpdateFrame(t + 120);
+  ASSERT_EQ(world->ObjectCount(), 1);
+  EXPECT_EQ(&Particle(0), particles[3]);
+  EXPECT_EQ(Particle(0).LastCall, t + 120);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(calls[particles[i]], 2) << "particle " << i;
+  world->UpdateFrame(t + 180);
+  EXPECT_EQ(world->ObjectCount(), 0);
+  EXPECT_EQ(calls[particles[3]], 2);
 }
 
 TEST(RandomTest, RangeAndRepeatability) {
