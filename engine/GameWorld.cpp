@@ -22,8 +22,11 @@ bool Expired(const TVornGameObject& o, uint32_t now) {
   return o.ExpiryTime != 0 && o.ExpiryTime <= static_cast<int32_t>(now);
 }
 
+// Whether object is still in the layer, looked for first at the index it had.
 template <class Layer>
-bool InLayer(const Layer& layer, const TVornGameObject* object) {
+bool StillInLayer(const Layer& layer, int32_t index, const TVornGameObject* object) {
+  const auto at = static_cast<size_t>(index);
+  if (at < layer.size() && layer[at].get() == object) return true;
   return std::any_of(layer.begin(), layer.end(),
                      [object](const auto& held) { return held.get() == object; });
 }
@@ -388,9 +391,10 @@ void TVornGameWorld::CallParticles(uint32_t Now) {
     if (world_arithmetic::TickDifference(Now, particle->LastCall) > particle->Period) {
       const uint64_t generation = FObjectsGeneration;
       particle->Callback(particle);
-      // A procedure may delete its own particle (one that has left the field, say): a layer
-      // changed meanwhile is searched for it before it is touched again.
-      if (FObjectsGeneration != generation && !InLayer(Objects, particle)) continue;
+      // A procedure may delete its own particle (one that has left the field, say): after a
+      // change to the layer the particle is touched again only if it is still there (where
+      // objects added behind it leave it, or moved by deletions before it).
+      if (FObjectsGeneration != generation && !StillInLayer(Objects, i, particle)) continue;
       particle->LastCall = Now;
     }
   }

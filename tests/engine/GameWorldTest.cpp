@@ -372,11 +372,12 @@ TEST_F(ParticleTest, FirstCallbackComesAfterThePeriod) {
   EXPECT_EQ(calls, 1);
 }
 
-// A procedure may delete objects, its own particle included (one that has left the field): the
-// particles still in the layer are called once each and keep the time of their call.
-TEST_F(ParticleTest, AProcedureMayDeleteItsOwnParticleOrAnother) {
+// A procedure may add and delete objects, its own particle included (one that has left the
+// field): the particles still in the layer are called once each and keep the time of their call.
+TEST_F(ParticleTest, AProcedureMayAddObjectsAndDeleteItsOwnParticleOrAnother) {
   static std::map<const TVornParticle*, int> calls;
   static bool deleteFirstObject;
+  static const TVornParticle* adding;
   const auto procedure = [](TVornParticle* p) {
     if (deleteFirstObject) {
       deleteFirstObject = false;
@@ -384,6 +385,7 @@ TEST_F(ParticleTest, AProcedureMayDeleteItsOwnParticleOrAnother) {
       return;
     }
     if (++calls[p] == 2) p->World->DeleteObj(p);  // gone at its second call
+    if (p == adding && calls[p] == 1) p->World->AddObj(true, 0, 10, 10, 0, 1, 0, -1, 0);
   };
   calls.clear();
   deleteFirstObject = false;
@@ -394,22 +396,25 @@ TEST_F(ParticleTest, AProcedureMayDeleteItsOwnParticleOrAnother) {
   ASSERT_EQ(world->ObjectCount(), 5);
   std::vector<const TVornParticle*> particles;
   for (int i = 1; i < 5; ++i) particles.push_back(&Particle(i));
+  adding = particles[2];
 
-  deleteFirstObject = true;  // the last particle, called first, takes the plain object away
+  // The last particle, called first, takes the plain object away; the third adds one behind.
+  deleteFirstObject = true;
   world->UpdateFrame(t + 60);
-  ASSERT_EQ(world->ObjectCount(), 4);
+  ASSERT_EQ(world->ObjectCount(), 5);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(&Particle(i), particles[static_cast<size_t>(i)]);
     EXPECT_EQ(Particle(i).LastCall, t + 60) << "particle " << i << ", moved down one place";
   }
+  EXPECT_FALSE(Obj(4).IsParticle());
   // The second call of the first three: each deletes itself.
   world->UpdateFrame(t + 120);
-  ASSERT_EQ(world->ObjectCount(), 1);
+  ASSERT_EQ(world->ObjectCount(), 2);
   EXPECT_EQ(&Particle(0), particles[3]);
   EXPECT_EQ(Particle(0).LastCall, t + 120);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(calls[particles[i]], 2) << "particle " << i;
   world->UpdateFrame(t + 180);
-  EXPECT_EQ(world->ObjectCount(), 0);
+  EXPECT_EQ(world->ObjectCount(), 1);
   EXPECT_EQ(calls[particles[3]], 2);
 }
 
