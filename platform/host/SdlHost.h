@@ -131,9 +131,9 @@ class SdlHost : public Host {
   // Shows the picture: an update of the surface that holds it, one scaled copy of it into the
   // surface, or, where there is no surface, a present through the window's renderer.
   void Redraw(NativeWindow& w);
-  // The picture through the window's renderer, made on first use (SdlRendererPresent.cpp);
-  // false when it cannot be shown.
-  bool PresentThroughRenderer(NativeWindow& w);
+  // The picture through the window's renderer, made on first use (SdlRendererPresent.cpp); a
+  // display where no renderer can be made is said once and then left alone.
+  void PresentThroughRenderer(NativeWindow& w);
   // Before the window goes: its texture and renderer.
   static void ReleaseRenderer(NativeWindow& w);
   void ToPictureCoordinates(int window, int& x, int& y);

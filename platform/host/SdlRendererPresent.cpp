@@ -13,9 +13,9 @@
 
 namespace host {
 
-bool SdlHost::PresentThroughRenderer(NativeWindow& w) {
+void SdlHost::PresentThroughRenderer(NativeWindow& w) {
   const size_t pixels = static_cast<size_t>(w.pictureWidth) * static_cast<size_t>(w.pictureHeight);
-  if (w.cannotDraw || pixels == 0 || w.picture.size() < pixels) return false;
+  if (w.cannotDraw || pixels == 0 || w.picture.size() < pixels) return;
   if (w.renderer == nullptr) {
     const std::string surfaceError = SDL_GetError();
     w.renderer = SDL_CreateRenderer(w.sdl, -1, 0);
@@ -27,7 +27,7 @@ bool SdlHost::PresentThroughRenderer(NativeWindow& w) {
                    "%s: cannot draw into the window on this display (no window surface: %s; "
                    "no renderer: %s)\n",
                    ProgramName().c_str(), surfaceError.c_str(), SDL_GetError());
-      return false;
+      return;
     }
   }
   if (w.texture == nullptr || w.textureWidth != w.pictureWidth ||
@@ -35,7 +35,7 @@ bool SdlHost::PresentThroughRenderer(NativeWindow& w) {
     if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
     w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   w.pictureWidth, w.pictureHeight);
-    if (w.texture == nullptr) return false;
+    if (w.texture == nullptr) return;
     // Whole steps stay sharp, as in a surface.
     SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
     w.textureWidth = w.pictureWidth;
@@ -43,7 +43,7 @@ bool SdlHost::PresentThroughRenderer(NativeWindow& w) {
   }
   SDL_UpdateTexture(w.texture, nullptr, w.picture.data(), w.pictureWidth * 4);
   int outputWidth = 0, outputHeight = 0;
-  if (SDL_GetRendererOutputSize(w.renderer, &outputWidth, &outputHeight) != 0) return false;
+  if (SDL_GetRendererOutputSize(w.renderer, &outputWidth, &outputHeight) != 0) return;
   const Placement p = PicturePlacement(w, outputWidth, outputHeight);
   const uint32_t band = w.fullScreen ? 0 : kBorder;
   SDL_SetRenderDrawColor(w.renderer, static_cast<Uint8>(band >> 16), static_cast<Uint8>(band >> 8),
@@ -52,7 +52,6 @@ bool SdlHost::PresentThroughRenderer(NativeWindow& w) {
   const SDL_Rect dest{p.x, p.y, p.width, p.height};
   SDL_RenderCopy(w.renderer, w.texture, nullptr, &dest);
   SDL_RenderPresent(w.renderer);
-  return true;
 }
 
 void SdlHost::ReleaseRenderer(NativeWindow& w) {
