@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,7 +114,9 @@ class TVornGameWorld : public TBasaltObject {
 
   // The moving layer's objects of one kind, in index order. Kept between calls and made again
   // when the layer changes; code that changes an object's Kind in the layer, or the layer
-  // itself other than through the world's operations, calls ObjectsChanged.
+  // itself other than through the world's operations, calls ObjectsChanged. The list returned
+  // stays in place for the world's life: asking for other kinds leaves it as it is, and only
+  // asking for this kind again after a change makes it anew.
   const std::vector<TVornGameObject*>& ObjectsOfKind(int32_t Kind);
   void ObjectsChanged() { ++FObjectsGeneration; }
 
@@ -146,7 +149,9 @@ class TVornGameWorld : public TBasaltObject {
     size_t LayerSize = 0;
     std::vector<TVornGameObject*> Objects;
   };
-  std::vector<KindList> FKindLists;
+  // A deque: a kind asked for the first time adds its list without moving the others, which
+  // callers may be walking.
+  std::deque<KindList> FKindLists;
   uint64_t FObjectsGeneration = 1;
 
   // Brings the object's heading into 0 .. 359, turns its sprite and re-aims or halts it.

@@ -158,6 +158,23 @@ TEST_F(GameWorldTest, HitKindFindsEveryObjectOfItsKindAsTheLayerChanges) {
   EXPECT_EQ(Obj(0).Health, 44) << "the deleted one is not hit";
 }
 
+// A game walks one kind's list and, for each of those objects, asks for kinds it never asked
+// for before: the list it walks stays whole while the world starts lists for the others.
+TEST_F(GameWorldTest, AKindsListStaysWholeWhileOtherKindsAreFirstAskedFor) {
+  for (int32_t kind = 10; kind <= 14; ++kind) world->AddObj(true, kind, 100, 100, 0, 1, 20, -1, 0);
+  world->AddObj(true, 3, 101, 100, 0, 1, 20, -1, 0);
+  world->AddObj(true, 3, 102, 101, 0, 1, 20, -1, 0);
+  const std::vector<TVornGameObject*>& hitters = world->ObjectsOfKind(3);
+  size_t walked = 0;
+  for (; walked < hitters.size(); ++walked) {
+    for (int32_t kind = 10; kind <= 14; ++kind) hitters[walked]->HitKind(kind, 1, 2);
+  }
+  EXPECT_EQ(walked, 2u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Obj(i).Health, 16) << "hit by both of kind 3";
+  EXPECT_EQ(Obj(5).Health, 15);
+  EXPECT_EQ(Obj(6).Health, 15);
+}
+
 TEST_F(GameWorldTest, AddObjWithABadSpriteIndexRaisesAndAddsNothing) {
   for (int bad : {4, -1}) {  // SpriteCount and below 0
     try {
