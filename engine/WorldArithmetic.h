@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace world_arithmetic {
 
 // v held within the 32-bit range.
@@ -22,14 +26,21 @@ inline int32_t Saturated(int64_t v) {
 // all gives 0).
 inline int32_t Round(double v) {
   if (std::isnan(v)) return 0;
-  const double r = std::nearbyint(v);
-  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+  // Rounding keeps order, so a number at or beyond an end of the range rounds to that end or
+  // beyond; any other rounds into the range.
+  if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
     return std::numeric_limits<int32_t>::min();
   }
-  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+  if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
     return std::numeric_limits<int32_t>::max();
   }
-  return static_cast<int32_t>(r);
+#ifdef __SSE2__
+  // The processor's conversion rounds as nearbyint does, in the current rounding mode (halves
+  // to even by default), without a call: moves and particles round thousands of times a frame.
+  return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+  return static_cast<int32_t>(std::nearbyint(v));
+#endif
 }
 
 // dx² + dy² for differences of 32-bit values (each below 2^32 in size), as Real. The sum is

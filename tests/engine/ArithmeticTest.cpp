@@ -36,6 +36,9 @@ TEST(ArithmeticTest, RoundsToTheNearestIntegerHalvesToEven) {
       {1000.49, 1000},
       {-7.0, -7},
       {2147483646.5, 2147483646},
+      {2147483646.6, kMax},         // inside the range, rounding onto its top
+      {-2147483647.5, kMin},        // and halfway onto its bottom, the even end
+      {-2147483647.4, kMin + 1},
       {2147483647.4, kMax},   // rounds to the top of the range
       {-2147483648.6, kMin},  // and to the bottom
       {1e300, kMax},          // beyond the range: held at its ends
