@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/DDrawBatch.h"
 #include "platform/ddraw/DDrawTestHooks.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/Host.h"
@@ -121,6 +122,54 @@ void SpriteArgs(benchmark::internal::Benchmark* b) {
   }
 }
 BENCHMARK(BM_DDraw_KeyedBltFast32)->Apply(SpriteArgs);
+
+// A burst of sparks as a world draws it: 256 keyed copies of one sprite at places spread over
+// the screen, made one BltFast at a time (many = 0) or in one BltFastMany (many = 1). The time
+// per copy is the counter per_copy.
+void BM_DDraw_KeyedBurst32(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const bool many = state.range(2) != 0;
+  ddraw::ResetHooks();
+  auto dd = MakeDirectDraw();
+  auto back = dd ? MakeSurface(dd.Get(), kScreenWidth, kScreenHeight)
+                 : ComPtr<IDirectDrawSurface7>();
+  auto sprite = dd ? MakeSurface(dd.Get(), width, height) : ComPtr<IDirectDrawSurface7>();
+  if (!back || !sprite || !Paint(sprite.Get(), width, height, Shape::Round)) {
+    state.SkipWithError("surface setup failed");
+    return;
+  }
+  constexpr int kCopies = 256;
+  std::mt19937 random(11);
+  std::vector<ddraw::FastCopy> copies(kCopies);
+  for (ddraw::FastCopy& c : copies) {
+    c.source = sprite.Get();
+    c.x = static_cast<DWORD>(random() % static_cast<uint32_t>(kScreenWidth - width));
+    c.y = static_cast<DWORD>(random() % static_cast<uint32_t>(kScreenHeight - height));
+    c.from = RECT{0, 0, width, height};
+    c.flags = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
+  }
+  for (auto _ : state) {
+    HRESULT hr = DD_OK;
+    if (many) {
+      hr = ddraw::BltFastMany(back.Get(), copies.data(), copies.size());
+    } else {
+      for (ddraw::FastCopy& c : copies) hr |= back->BltFast(c.x, c.y, c.source, &c.from, c.flags);
+    }
+    benchmark::DoNotOptimize(hr);
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_copy"] = benchmark::Counter(
+      kCopies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DDraw_KeyedBurst32)
+    ->ArgNames({"w", "h", "many"})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({7, 7, 0})
+    ->Args({7, 7, 1})
+    ->Args({9, 9, 0})
+    ->Args({9, 9, 1});
 
 // The physical limit of a keyed blit: memcpy of the same rows (every pixel, keyed or not) from
 // the sprite's memory into an 800-pixel-wide screen.

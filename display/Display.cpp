@@ -161,14 +161,15 @@ HRESULT TDisplay::Clear(uint32_t FillColor) {
   return FBackBuffer->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
 }
 
-// BltFast does not clip, so both rectangles are cut here to the back buffer and the surface;
-// each cut moves the other rectangle's matching edge by the same amount.
-HRESULT TDisplay::Blt(int X, int Y, TSurface* Surface, const RECT* SrcRect) {
-  if (Surface == nullptr) return E_INVALIDARG;
-  // Checked before clipping: without a back buffer the size is 0 and everything would clip away.
-  if (!FBackBuffer) return E_POINTER;
-  const int32_t surfaceWidth = Surface->FWidth;
-  const int32_t surfaceHeight = Surface->FHeight;
+namespace {
+
+// BltFast does not clip, so both rectangles are cut here to the back buffer (Width x Height)
+// and the surface; each cut moves the other rectangle's matching edge by the same amount. False
+// when nothing is left to copy.
+bool ClipBlt(int X, int Y, const TSurface& Surface, const RECT* SrcRect, int32_t Width,
+             int32_t Height, ddraw::FastCopy& Copy) {
+  const int32_t surfaceWidth = Surface.FWidth;
+  const int32_t surfaceHeight = Surface.FHeight;
   RECT src = SrcRect != nullptr ? *SrcRect : RECT{0, 0, surfaceWidth, surfaceHeight};
   RECT dst{X, Y, X + (src.right - src.left), Y + (src.bottom - src.top)};
 
@@ -188,13 +189,13 @@ HRESULT TDisplay::Blt(int X, int Y, TSurface* Surface, const RECT* SrcRect) {
     dst.top += 0 - src.top;
     src.top = 0;
   }
-  if (dst.right > FWidth) {
-    src.right -= dst.right - FWidth;
-    dst.right = FWidth;
+  if (dst.right > Width) {
+    src.right -= dst.right - Width;
+    dst.right = Width;
   }
-  if (dst.bottom > FHeight) {
-    src.bottom -= dst.bottom - FHeight;
-    dst.bottom = FHeight;
+  if (dst.bottom > Height) {
+    src.bottom -= dst.bottom - Height;
+    dst.bottom = Height;
   }
   if (src.right > surfaceWidth) {
     dst.right -= src.right - surfaceWidth;
@@ -206,12 +207,40 @@ HRESULT TDisplay::Blt(int X, int Y, TSurface* Surface, const RECT* SrcRect) {
   }
   if (dst.left >= dst.right || dst.top >= dst.bottom || src.left >= src.right ||
       src.top >= src.bottom) {
-    return S_OK;
+    return false;
   }
+  Copy.source = Surface.FDDSurface.Get();
+  Copy.x = static_cast<DWORD>(dst.left);
+  Copy.y = static_cast<DWORD>(dst.top);
+  Copy.from = src;
+  Copy.flags = Surface.IsColorKeyed() ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) : DDBLTFAST_WAIT;
+  return true;
+}
 
-  const DWORD flags =
-      Surface->IsColorKeyed() ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) : DDBLTFAST_WAIT;
-  return BltFast(dst.left, dst.top, Surface->FDDSurface.Get(), &src, flags);
+}  // namespace
+
+HRESULT TDisplay::Blt(int X, int Y, TSurface* Surface, const RECT* SrcRect) {
+  if (Surface == nullptr) return E_INVALIDARG;
+  // Checked before clipping: without a back buffer the size is 0 and everything would clip away.
+  if (!FBackBuffer) return E_POINTER;
+  ddraw::FastCopy copy;
+  if (!ClipBlt(X, Y, *Surface, SrcRect, FWidth, FHeight, copy)) return S_OK;
+  return FBackBuffer->BltFast(copy.x, copy.y, copy.source, &copy.from, copy.flags);
+}
+
+HRESULT TDisplay::PlanBlt(int X, int Y, TSurface* Surface, const RECT* SrcRect,
+                          std::vector<ddraw::FastCopy>& Copies) const {
+  if (Surface == nullptr) return E_INVALIDARG;
+  if (!FBackBuffer) return E_POINTER;
+  ddraw::FastCopy copy;
+  if (ClipBlt(X, Y, *Surface, SrcRect, FWidth, FHeight, copy)) Copies.push_back(copy);
+  return S_OK;
+}
+
+HRESULT TDisplay::BltMany(const std::vector<ddraw::FastCopy>& Copies) {
+  if (Copies.empty()) return S_OK;
+  if (!FBackBuffer) return E_POINTER;
+  return ddraw::BltFastMany(FBackBuffer.Get(), Copies.data(), Copies.size());
 }
 
 HRESULT TDisplay::BltFast(int X, int Y, IDirectDrawSurface7* DDSurface, RECT* SrcRect,

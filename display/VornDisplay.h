@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/DDrawBatch.h"
 #include "platform/forms/Graphics.h"
 
 class TSurface : public TObject {
@@ -52,6 +54,13 @@ class TDisplay : public TObject {
   // Draws SrcRect of Surface (null: all of it) at (X, Y), clipped to the back buffer and the
   // surface, colour-keyed when the surface is.
   [[nodiscard]] HRESULT Blt(int X, int Y, TSurface* Surface, const RECT* SrcRect);
+  // Blt in two steps, for many small copies a frame: PlanBlt clips as Blt does and appends the
+  // copy Blt would make now (none when nothing is left) to Copies, or returns Blt's error;
+  // BltMany then makes the copies planned, in order (ddraw::BltFastMany). The surfaces must stay
+  // as they are in between.
+  [[nodiscard]] HRESULT PlanBlt(int X, int Y, TSurface* Surface, const RECT* SrcRect,
+                                std::vector<ddraw::FastCopy>& Copies) const;
+  [[nodiscard]] HRESULT BltMany(const std::vector<ddraw::FastCopy>& Copies);
   [[nodiscard]] HRESULT BltFast(int X, int Y, IDirectDrawSurface7* DDSurface, RECT* SrcRect,
                                 DWORD Flags);
   [[nodiscard]] HRESULT ShowBackBuffer();

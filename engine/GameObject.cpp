@@ -175,8 +175,8 @@ void TVornGameObject::Stop() {
   Arrived = true;
 }
 
-void TVornGameObject::AnimateAndDraw(uint32_t Now) {
-  if (Sprite == nullptr) return;  // nothing to show
+bool TVornGameObject::Animate(uint32_t Now, int32_t& ScreenX, int32_t& ScreenY) {
+  if (Sprite == nullptr) return false;  // nothing to show
   const int32_t elapsed = TickDifference(Now, FrameTime);
   const int32_t period = Sprite->FPeriod;
   if (period > 0 && elapsed > period) {
@@ -195,7 +195,7 @@ void TVornGameObject::AnimateAndDraw(uint32_t Now) {
     int32_t tileX = 0, tileY = 0;
     if (X < 1 || X > map->SizeX || Y < 1 || Y > map->SizeY ||
         !map->TileAnchor(X, Y + 1, tileX, tileY)) {
-      return;
+      return false;
     }
     sx = int64_t{tileX} + map->TileSpan() / 2 - Sprite->FFrameWidth / 2 - World->CameraX;
     sy = int64_t{tileY} - Sprite->FHeight - World->CameraY;
@@ -204,7 +204,19 @@ void TVornGameObject::AnimateAndDraw(uint32_t Now) {
     sy = int64_t{Y} - (World != nullptr ? World->CameraY : 0);
   }
   // A place beyond the 32-bit range is off the panel, and so is the end of the range.
-  if (!Hidden) Sprite->Draw(Saturated(sx), Saturated(sy), Frame);
+  ScreenX = Saturated(sx);
+  ScreenY = Saturated(sy);
+  return !Hidden;
+}
+
+void TVornGameObject::AnimateAndDraw(uint32_t Now) {
+  int32_t x = 0, y = 0;
+  if (Animate(Now, x, y)) Sprite->Draw(x, y, Frame);
+}
+
+void TVornGameObject::AnimateAndPlan(uint32_t Now, std::vector<ddraw::FastCopy>& Copies) {
+  int32_t x = 0, y = 0;
+  if (Animate(Now, x, y)) Sprite->PlanDraw(x, y, Frame, Copies);
 }
 
 namespace {

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/BasaltBase.h"
 
 class TVornGameWorld;
 class TVornSprite;
+namespace ddraw {
+struct FastCopy;
+}
 
 class TVornGameObject : public TBasaltObject {
  public:
@@ -31,6 +35,8 @@ class TVornGameObject : public TBasaltObject {
   void MoveForward(int32_t Distance);
   void Stop();
   void AnimateAndDraw(uint32_t Now);
+  // AnimateAndDraw with the sprite's copy planned (TVornSprite::PlanDraw), as the world draws.
+  void AnimateAndPlan(uint32_t Now, std::vector<ddraw::FastCopy>& Copies);
   bool Collides(const TVornGameObject* Other) const;
   void HitKind(int32_t Kind, int32_t SelfDamage, int32_t OtherDamage);
   int32_t DistanceTo(const TVornGameObject* Other) const;
@@ -80,6 +86,9 @@ class TVornGameObject : public TBasaltObject {
 
  private:
   static uint64_t NextHandle();
+  // Steps the animation to Now and finds where the sprite shows on the panel; false when there is
+  // no sprite, the object is hidden or it stands off the tile map's cells.
+  bool Animate(uint32_t Now, int32_t& ScreenX, int32_t& ScreenY);
   uint64_t FHandle = NextHandle();
   int32_t FExactShownX = 0, FExactShownY = 0;
   // Owns Sprite when it is this object's private copy.

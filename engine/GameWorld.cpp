@@ -378,7 +378,13 @@ void TVornGameWorld::ExpireBackground(uint32_t Now) {
 
 // With the camera the previous frame left.
 void TVornGameWorld::DrawBackground(uint32_t Now) {
-  for (const auto& object : BackObjects) object->AnimateAndDraw(Now);
+  if (!CanPlanCopies()) {
+    for (const auto& object : BackObjects) object->AnimateAndDraw(Now);
+    return;
+  }
+  FCopies.clear();
+  for (const auto& object : BackObjects) object->AnimateAndPlan(Now, FCopies);
+  MakePlannedCopies();
 }
 
 void TVornGameWorld::CallParticles(uint32_t Now) {
@@ -451,9 +457,32 @@ void TVornGameWorld::FollowWithCamera(const TVornGameObject& o, int32_t ViewWidt
 
 // Last to first, so index 0 is on top.
 void TVornGameWorld::DrawObjects(uint32_t Now) {
-  for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
-    Objects[static_cast<size_t>(i)]->AnimateAndDraw(Now);
+  if (!CanPlanCopies()) {
+    for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
+      Objects[static_cast<size_t>(i)]->AnimateAndDraw(Now);
+    }
+    return;
   }
+  FCopies.clear();
+  for (int32_t i = ObjectCount() - 1; i >= 0; --i) {
+    Objects[static_cast<size_t>(i)]->AnimateAndPlan(Now, FCopies);
+  }
+  MakePlannedCopies();
+}
+
+// The world's sprites are its engine's, drawn on its display; a world without one draws each
+// object as it comes.
+bool TVornGameWorld::CanPlanCopies() const {
+  return Engine != nullptr && Engine->FDisplay != nullptr;
+}
+
+// A layer's copies, planned object by object, made in one call: each is still the Blt the
+// object's sprite would make, in the same order, without the way to the blitter for each.
+void TVornGameWorld::MakePlannedCopies() {
+  if (FCopies.empty()) return;
+  const HRESULT hr = Engine->FDisplay->BltMany(FCopies);
+  FCopies.clear();
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
 }
 
 void TVornGameWorld::ExpireObjects(uint32_t Now) {

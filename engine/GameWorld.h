@@ -153,6 +153,8 @@ class TVornGameWorld : public TBasaltObject {
   // callers may be walking.
   std::deque<KindList> FKindLists;
   uint64_t FObjectsGeneration = 1;
+  // The copies a layer's draw plans, kept allocated from frame to frame.
+  std::vector<ddraw::FastCopy> FCopies;
 
   // Brings the object's heading into 0 .. 359, turns its sprite and re-aims or halts it.
   void ApplyHeading(TVornGameObject& Object, bool Halt);
@@ -166,6 +168,8 @@ class TVornGameWorld : public TBasaltObject {
   // Every moving object toward its destination, last to first, the camera after each marked one.
   void MoveAndFollow(uint32_t Now);
   void DrawObjects(uint32_t Now);
+  bool CanPlanCopies() const;
+  void MakePlannedCopies();
   void ExpireObjects(uint32_t Now);
   void DrawTexts();
   void DrawControls();

@@ -159,15 +159,16 @@ TVornSprite::~TVornSprite() {
   if (FSurface) FSurface->DestroySurface();
 }
 
-void TVornSprite::Draw(int32_t X, int32_t Y, int32_t Frame) {
+bool TVornSprite::Place(int32_t X, int32_t Y, int32_t Frame, int32_t& DX, int32_t& DY,
+                        RECT& From) const {
   // In 64 bits, so that any place and any frame number give an answer rather than an overflow.
   const int64_t pw = FEngine->Width(), ph = FEngine->Height();
   int64_t x = X, y = Y;
-  if (x + FFrameWidth <= 0 || y + FHeight <= 0 || x >= pw || y >= ph) return;
+  if (x + FFrameWidth <= 0 || y + FHeight <= 0 || x >= pw || y >= ph) return false;
   // A frame whose columns lie outside the strip (frame 0 and below, or past the strip's end)
   // has nothing to draw, as the display would find.
   const int64_t left = (int64_t{Frame} - 1) * FFrameWidth;
-  if (left >= FWidth || left + FFrameWidth <= 0) return;
+  if (left >= FWidth || left + FFrameWidth <= 0) return false;
   int64_t rl = left, rt = 0, rr = left + FFrameWidth, rb = FHeight;
   if (x < 0) {
     rl += -x;
@@ -179,11 +180,28 @@ void TVornSprite::Draw(int32_t X, int32_t Y, int32_t Frame) {
   }
   if (x + (rr - rl) > pw) rr -= x + (rr - rl) - pw;
   if (y + (rb - rt) > ph) rb -= y + (rb - rt) - ph;
-  if (rl >= rr || rt >= rb) return;
-  const RECT r{static_cast<LONG>(rl), static_cast<LONG>(rt), static_cast<LONG>(rr),
-               static_cast<LONG>(rb)};
-  const HRESULT hr =
-      FEngine->FDisplay->Blt(static_cast<int>(x), static_cast<int>(y), FSurface.get(), &r);
+  if (rl >= rr || rt >= rb) return false;
+  DX = static_cast<int32_t>(x);
+  DY = static_cast<int32_t>(y);
+  From = RECT{static_cast<LONG>(rl), static_cast<LONG>(rt), static_cast<LONG>(rr),
+              static_cast<LONG>(rb)};
+  return true;
+}
+
+void TVornSprite::Draw(int32_t X, int32_t Y, int32_t Frame) {
+  int32_t x = 0, y = 0;
+  RECT r{};
+  if (!Place(X, Y, Frame, x, y, r)) return;
+  const HRESULT hr = FEngine->FDisplay->Blt(x, y, FSurface.get(), &r);
+  if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
+}
+
+void TVornSprite::PlanDraw(int32_t X, int32_t Y, int32_t Frame,
+                           std::vector<ddraw::FastCopy>& Copies) {
+  int32_t x = 0, y = 0;
+  RECT r{};
+  if (!Place(X, Y, Frame, x, y, r)) return;
+  const HRESULT hr = FEngine->FDisplay->PlanBlt(x, y, FSurface.get(), &r, Copies);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
 }
 

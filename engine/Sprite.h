@@ -37,6 +37,9 @@ class TVornSprite : public TObject {
 
   // Draws frame Frame (1-based) with its top-left corner at panel point (X, Y), clipped.
   void Draw(int32_t X, int32_t Y, int32_t Frame);
+  // Draw's copy appended to Copies instead of made (TDisplay::PlanBlt), for the display's
+  // BltMany to make with the others of the frame: how the world draws its layers.
+  void PlanDraw(int32_t X, int32_t Y, int32_t Frame, std::vector<ddraw::FastCopy>& Copies);
   // Shows every frame at Angle (0..360), rotated from the frames as loaded; a sprite that is not
   // rotatable only rebuilds its mask. An angle this sprite's source has shown before costs a
   // surface swap and a mask copy.
@@ -83,6 +86,9 @@ class TVornSprite : public TObject {
 
  private:
   TVornSprite() = default;
+  // Draw's clipping to the panel: where frame Frame at (X, Y) goes and the part of the strip
+  // that shows; false when none does.
+  bool Place(int32_t X, int32_t Y, int32_t Frame, int32_t& DX, int32_t& DY, RECT& From) const;
   void ClearMaskBits();
   void ShowRotated(int32_t Angle);
   // FMask's cells of the frame made again from the bits, when a turn or a new mask changed

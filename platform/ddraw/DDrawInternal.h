@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ddraw/BltKernels.h"
+#include "platform/ddraw/DDrawBatch.h"
 #include "platform/ddraw/DDraw.h"
 
 namespace ddraw::detail {
@@ -132,10 +133,14 @@ class Surface final : public IDirectDrawSurface7 {
   bool Pack();
   // What the pixels take now: packed runs and their tables, or the whole picture.
   size_t PixelBytes() const;
+  // ddraw::BltFastMany into this surface.
+  HRESULT BltFastMany(const FastCopy* copies, size_t count, size_t* made);
 
  private:
   ~Surface() override;
   bool Busy() const { return locked_ || dc_ != nullptr; }
+  // Whether a keyed BltFast of a rectangle this wide from src takes the narrow way (no runs).
+  bool CopiesNarrowKeyed(const Surface& src, const KeyRange* key, int width) const;
   // Every write to the pixels or the key goes through here: the span table no longer holds.
   void PixelsChanged() { spansValid_ = false; }
   // The unkeyed runs for srcKey_, built on first use after a change.

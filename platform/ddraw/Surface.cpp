@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ddraw/DDrawBatch.h"
 #include "platform/ddraw/DDrawInternal.h"
 #include "platform/ddraw/DDrawPacking.h"
 
@@ -248,9 +249,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* 
 
   const gdi::PixelBuffer to_view = View();
   PixelsChanged();
-  if (key != nullptr && src != this && !src->packed_ && format_.bits == 32 &&
-      key->low == key->high && from.right - from.left <= kNarrowKeyedWidth &&
-      format_ == src->format_) {
+  if (CopiesNarrowKeyed(*src, key, from.right - from.left)) {
     // A narrow sprite (a spark, a shot) has too few pixels in a row for its runs to pay: the
     // branch-free keyed copy is the fastest way, and the fewer steps before it the better, since
     // a game draws thousands of them a frame.
@@ -295,6 +294,54 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* srcIface, RECT* 
   }
   if (kind_ == Kind::FlipPrimary) Present();
   return DD_OK;
+}
+
+bool Surface::CopiesNarrowKeyed(const Surface& src, const KeyRange* key, int width) const {
+  return key != nullptr && &src != this && !src.packed_ && format_.bits == 32 &&
+         key->low == key->high && width <= kNarrowKeyedWidth && format_ == src.format_;
+}
+
+HRESULT Surface::BltFastMany(const FastCopy* copies, size_t count, size_t* made) {
+  // The source of the last copies when BltFast took them the narrow keyed way, with what that
+  // way needs. Nothing a copy does changes either surface's state (only the target's pixels),
+  // so the next copy from that source with the same flags takes the same way: only its
+  // rectangles are left to check, and the queued failures of the test hooks, which it must see.
+  const Surface* run = nullptr;
+  DWORD runFlags = 0;
+  gdi::PixelBuffer to_view, from_view;
+  uint32_t key = 0;
+  HRESULT hr = DD_OK;
+  size_t i = 0;
+  for (; i < count; ++i) {
+    const FastCopy& c = copies[i];
+    const Surface* src = Ours(c.source);
+    if (src != nullptr && src == run && c.flags == runFlags && queuedFailures == 0 &&
+        c.from.right - c.from.left <= kNarrowKeyedWidth &&
+        Inside(c.from, src->width_, src->height_) && c.x <= static_cast<DWORD>(width_) &&
+        c.y <= static_cast<DWORD>(height_)) {
+      const int dx = static_cast<int>(c.x), dy = static_cast<int>(c.y);
+      const RECT to{dx, dy, dx + (c.from.right - c.from.left), dy + (c.from.bottom - c.from.top)};
+      if (Inside(to, width_, height_)) {
+        CopyKeyed32Fast(to_view, dx, dy, from_view, c.from, key);
+        continue;
+      }
+    }
+    RECT from = c.from;
+    hr = BltFast(c.x, c.y, c.source, &from, c.flags);
+    if (hr != DD_OK) break;
+    run = nullptr;
+    const bool keyed = (c.flags & DDBLTFAST_SRCCOLORKEY) != 0;
+    if (src != nullptr && keyed && src->srcKey_ && kind_ != Kind::FlipPrimary &&
+        CopiesNarrowKeyed(*src, &*src->srcKey_, c.from.right - c.from.left)) {
+      run = src;
+      runFlags = c.flags;
+      to_view = View();
+      from_view = src->View();
+      key = src->srcKey_->low;
+    }
+  }
+  if (made != nullptr) *made = i;
+  return hr;
 }
 
 HRESULT Surface::Flip(IDirectDrawSurface7* target, DWORD flags) {
@@ -462,6 +509,15 @@ namespace ddraw {
 
 bool KeepOnlyUnkeyedRuns(IDirectDrawSurface7* surface) {
   return surface != nullptr && static_cast<detail::Surface*>(surface)->Pack();
+}
+
+HRESULT BltFastMany(IDirectDrawSurface7* target, const FastCopy* copies, size_t count,
+                    size_t* made) {
+  if (target == nullptr || (copies == nullptr && count > 0)) {
+    if (made != nullptr) *made = 0;
+    return DDERR_INVALIDPARAMS;
+  }
+  return static_cast<detail::Surface*>(target)->BltFastMany(copies, count, made);
 }
 
 size_t SurfacePixelBytes(IDirectDrawSurface7* surface) {

@@ -158,6 +158,61 @@ TEST_F(GameWorldTest, HitKindFindsEveryObjectOfItsKindAsTheLayerChanges) {
   EXPECT_EQ(Obj(0).Health, 44) << "the deleted one is not hit";
 }
 
+// The world draws a layer's objects in one batch of copies: the frame shows exactly what each
+// object drawing itself in turn shows, for narrow and wide sprites, keyed pixels, overlaps,
+// objects partly or wholly off the panel, hidden ones, frames past the strip and turned sprites.
+TEST_F(GameWorldTest, TheLayersShowWhatEachObjectDrawingItselfShows) {
+  WriteStrip("spark.bmp", 9, 9, pf24bit, [](int x, int y) {
+    return (x + 2 * y) % 3 == 0 ? RGB(0, 0, 0) : RGB(static_cast<BYTE>(40 * x), 90, static_cast<BYTE>(25 * y));
+  });
+  WriteStrip("plasma.bmp", 14, 7, pf24bit, [](int x, int y) {
+    return (x * y) % 4 == 1 ? RGB(0, 0, 0) : RGB(10, static_cast<BYTE>(30 * y), static_cast<BYTE>(17 * x));
+  });
+  world->AddSprite("spark.bmp", 1, false, 10);   // 4
+  world->AddSprite("plasma.bmp", 2, false, 10);  // 5: frames 7 wide
+  const uint32_t now = world->LastTime + 16;
+  const int32_t w = engine_->Width(), h = engine_->Height();
+  uint32_t seed = 7;
+  const auto next = [&seed](int32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int i = 0; i < 120; ++i) {
+    const int32_t sprite = i < 60 ? 4 + i % 2 : next(6);
+    const bool moving = i % 5 != 0;
+    // Most of them crowded into a corner, where they overlap, the others anywhere on the panel,
+    // across its edges or beyond them.
+    const bool crowded = i % 3 != 0;
+    const int32_t x = next(crowded ? 120 : w + 80) - 40, y = next(crowded ? 90 : h + 80) - 40;
+    world->AddObj(moving, 1, x, y, 0, sprite, 10, -1, 0);
+    TVornGameObject& o = moving ? *world->Objects.back() : *world->BackObjects.back();
+    o.FrameTime = static_cast<int32_t>(now);
+    o.Frame = 1 + next(3);  // frame 3 lies past every strip here
+    o.Hidden = next(9) == 0;
+    if (o.Sprite->FRotatable) o.Sprite->Rotate(next(361));
+  }
+  const auto frame = [&] {
+    test_support::SurfacePixels pixels;
+    EXPECT_EQ(test_support::ReadSurface(engine_->FDisplay->FBackBuffer.Get(),
+                                        test_support::PixelValues::Rgb, pixels),
+              DD_OK);
+    return pixels.values;
+  };
+  ClearBack();
+  world->UpdateFrame(now);
+  const std::vector<uint32_t> drawn = frame();
+  ClearBack();
+  for (const auto& object : world->BackObjects) object->AnimateAndDraw(now);
+  for (int32_t i = world->ObjectCount() - 1; i >= 0; --i) Obj(i).AnimateAndDraw(now);
+  const std::vector<uint32_t> expected = frame();
+  ASSERT_EQ(drawn.size(), expected.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
+  EXPECT_EQ(differing, 0u);
+  EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0x00123456u), static_cast<long>(drawn.size()))
+      << "something was drawn";
+}
+
 // A game walks one kind's list and, for each of those objects, asks for kinds it never asked
 // for before: the list it walks stays whole while the world starts lists for the others.
 TEST_F(GameWorldTest, AKindsListStaysWholeWhileOtherKindsAreFirstAskedFor) {
