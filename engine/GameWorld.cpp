@@ -237,19 +237,51 @@ const std::vector<TVornGameObject*>& TVornGameWorld::ObjectsOfKind(int32_t AKind
   auto it = std::find_if(FKindLists.begin(), FKindLists.end(),
                          [AKind](const KindList& list) { return list.Kind == AKind; });
   if (it == FKindLists.end()) {
-    FKindLists.push_back(KindList{AKind, 0, 0, {}});
+    FKindLists.push_back(KindList{AKind, 0, 0, {}, 0, 0, {}});
     it = FKindLists.end() - 1;
   }
   // Objects may also be appended to the layer directly (particles): a new size is a change.
   if (it->Generation != FObjectsGeneration || it->LayerSize != Objects.size()) {
-    it->Objects.clear();
-    for (const auto& object : Objects) {
-      if (object->Kind == AKind) it->Objects.push_back(object.get());
+    if (it->NextGeneration != FObjectsGeneration || it->NextLayerSize != Objects.size()) {
+      ScanKinds();
     }
+    it->Objects.swap(it->Next);
     it->Generation = FObjectsGeneration;
     it->LayerSize = Objects.size();
+    it->NextGeneration = 0;
   }
   return it->Objects;
+}
+
+// One pass over the layer for every kind asked for so far, into the lists' next contents: a
+// frame's collisions ask for several kinds after each change, and each list still changes only
+// when its own kind is asked for (a game may be walking another meanwhile).
+void TVornGameWorld::ScanKinds() {
+  for (KindList& list : FKindLists) {
+    list.Next.clear();
+    list.NextGeneration = FObjectsGeneration;
+    list.NextLayerSize = Objects.size();
+  }
+  // The last object's kind is the likeliest next: layers hold runs of one kind (a burst of
+  // sparks), most of them of kinds nobody asked for.
+  int32_t lastKind = 0;
+  KindList* lastList = nullptr;
+  bool looked = false;
+  for (const auto& object : Objects) {
+    const int32_t kind = object->Kind;
+    if (!looked || kind != lastKind) {
+      looked = true;
+      lastKind = kind;
+      lastList = nullptr;
+      for (KindList& list : FKindLists) {
+        if (list.Kind == kind) {
+          lastList = &list;
+          break;
+        }
+      }
+    }
+    if (lastList != nullptr) lastList->Next.push_back(object.get());
+  }
 }
 
 template <typename Expire, typename Leave>

@@ -148,7 +148,13 @@ class TVornGameWorld : public TBasaltObject {
     uint64_t Generation = 0;
     size_t LayerSize = 0;
     std::vector<TVornGameObject*> Objects;
+    // What the list holds at NextGeneration and NextLayerSize, found by ScanKinds for every
+    // kind at once and taken when this kind is next asked for.
+    uint64_t NextGeneration = 0;
+    size_t NextLayerSize = 0;
+    std::vector<TVornGameObject*> Next;
   };
+  void ScanKinds();
   // A deque: a kind asked for the first time adds its list without moving the others, which
   // callers may be walking.
   std::deque<KindList> FKindLists;

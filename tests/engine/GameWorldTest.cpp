@@ -158,6 +158,30 @@ TEST_F(GameWorldTest, HitKindFindsEveryObjectOfItsKindAsTheLayerChanges) {
   EXPECT_EQ(Obj(0).Health, 44) << "the deleted one is not hit";
 }
 
+// The lists of several kinds are found in one pass after each change; a kind asked for later
+// still sees every change made since, through the world's operations, directly in the layer or
+// to an object's kind.
+TEST_F(GameWorldTest, EachKindsListSeesTheChangesMadeBeforeItIsAskedFor) {
+  for (int32_t kind : {3, 4, 3, 4}) world->AddObj(true, kind, 100, 100, 0, 1, 20, -1, 0);
+  EXPECT_EQ(world->ObjectsOfKind(3).size(), 2u);
+  EXPECT_EQ(world->ObjectsOfKind(4).size(), 2u);
+
+  world->AddObj(true, 4, 100, 100, 0, 1, 20, -1, 0);
+  EXPECT_EQ(world->ObjectsOfKind(5).size(), 0u);  // every kind's list found again here
+  Obj(1).Kind = 3;
+  world->ObjectsChanged();
+  EXPECT_EQ(world->ObjectsOfKind(4).size(), 2u) << "one of the three changed its kind";
+
+  world->Objects.push_back(std::make_unique<TVornGameObject>(3, 0, 0, 0, world->Sprites[1].get(),
+                                                             -1, 0));
+  const std::vector<TVornGameObject*>& threes = world->ObjectsOfKind(3);
+  ASSERT_EQ(threes.size(), 4u) << "one changed its kind, one appended to the layer directly";
+  EXPECT_EQ(threes.back(), world->Objects.back().get());
+  world->DeleteObj(true, 0);
+  EXPECT_EQ(world->ObjectsOfKind(3).size(), 3u);
+  EXPECT_EQ(world->ObjectsOfKind(4).size(), 2u);
+}
+
 // The world draws a layer's objects in one batch of copies: the frame shows exactly what each
 // object drawing itself in turn shows, for narrow and wide sprites, keyed pixels, overlaps,
 // objects partly or wholly off the panel, hidden ones, frames past the strip and turned sprites.
