@@ -198,6 +198,16 @@ void TVornSprite::Draw(int32_t X, int32_t Y, int32_t Frame) {
 
 void TVornSprite::PlanDraw(int32_t X, int32_t Y, int32_t Frame,
                            std::vector<ddraw::FastCopy>& Copies) {
+  // Most of a big world stands off the panel: that answer comes first, on the shortest way.
+  if (int64_t{X} >= FEngine->Width() || int64_t{Y} >= FEngine->Height() ||
+      int64_t{X} + FFrameWidth <= 0 || int64_t{Y} + FHeight <= 0) {
+    return;
+  }
+  PlanOnPanel(X, Y, Frame, Copies);
+}
+
+void TVornSprite::PlanOnPanel(int32_t X, int32_t Y, int32_t Frame,
+                              std::vector<ddraw::FastCopy>& Copies) {
   int32_t x = 0, y = 0;
   RECT r{};
   if (!Place(X, Y, Frame, x, y, r)) return;

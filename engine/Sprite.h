@@ -89,6 +89,8 @@ class TVornSprite : public TObject {
   // Draw's clipping to the panel: where frame Frame at (X, Y) goes and the part of the strip
   // that shows; false when none does.
   bool Place(int32_t X, int32_t Y, int32_t Frame, int32_t& DX, int32_t& DY, RECT& From) const;
+  // PlanDraw of a frame that reaches the panel.
+  void PlanOnPanel(int32_t X, int32_t Y, int32_t Frame, std::vector<ddraw::FastCopy>& Copies);
   void ClearMaskBits();
   void ShowRotated(int32_t Angle);
   // FMask's cells of the frame made again from the bits, when a turn or a new mask changed
