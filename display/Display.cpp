@@ -163,6 +163,20 @@ HRESULT TDisplay::Clear(uint32_t FillColor) {
 
 namespace {
 
+// An edge below Limit moved up to it, and the other rectangle's matching edge by as much.
+void CutLow(LONG& Edge, LONG& Matching, LONG Limit) {
+  if (Edge >= Limit) return;
+  Matching += Limit - Edge;
+  Edge = Limit;
+}
+
+// An edge beyond Limit moved back to it, and the other rectangle's matching edge by as much.
+void CutHigh(LONG& Edge, LONG& Matching, LONG Limit) {
+  if (Edge <= Limit) return;
+  Matching -= Edge - Limit;
+  Edge = Limit;
+}
+
 // BltFast does not clip, so both rectangles are cut here to the back buffer (Width x Height)
 // and the surface; each cut moves the other rectangle's matching edge by the same amount. False
 // when nothing is left to copy.
@@ -173,38 +187,14 @@ bool ClipBlt(int X, int Y, const TSurface& Surface, const RECT* SrcRect, int32_t
   RECT src = SrcRect != nullptr ? *SrcRect : RECT{0, 0, surfaceWidth, surfaceHeight};
   RECT dst{X, Y, X + (src.right - src.left), Y + (src.bottom - src.top)};
 
-  if (dst.left < 0) {
-    src.left += 0 - dst.left;
-    dst.left = 0;
-  }
-  if (dst.top < 0) {
-    src.top += 0 - dst.top;
-    dst.top = 0;
-  }
-  if (src.left < 0) {
-    dst.left += 0 - src.left;
-    src.left = 0;
-  }
-  if (src.top < 0) {
-    dst.top += 0 - src.top;
-    src.top = 0;
-  }
-  if (dst.right > Width) {
-    src.right -= dst.right - Width;
-    dst.right = Width;
-  }
-  if (dst.bottom > Height) {
-    src.bottom -= dst.bottom - Height;
-    dst.bottom = Height;
-  }
-  if (src.right > surfaceWidth) {
-    dst.right -= src.right - surfaceWidth;
-    src.right = surfaceWidth;
-  }
-  if (src.bottom > surfaceHeight) {
-    dst.bottom -= src.bottom - surfaceHeight;
-    src.bottom = surfaceHeight;
-  }
+  CutLow(dst.left, src.left, 0);
+  CutLow(dst.top, src.top, 0);
+  CutLow(src.left, dst.left, 0);
+  CutLow(src.top, dst.top, 0);
+  CutHigh(dst.right, src.right, Width);
+  CutHigh(dst.bottom, src.bottom, Height);
+  CutHigh(src.right, dst.right, surfaceWidth);
+  CutHigh(src.bottom, dst.bottom, surfaceHeight);
   if (dst.left >= dst.right || dst.top >= dst.bottom || src.left >= src.right ||
       src.top >= src.bottom) {
     return false;
