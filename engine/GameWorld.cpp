@@ -245,7 +245,11 @@ const std::vector<TVornGameObject*>& TVornGameWorld::ObjectsOfKind(int32_t AKind
     if (it->NextGeneration != FObjectsGeneration || it->NextLayerSize != Objects.size()) {
       ScanKinds();
     }
-    it->Objects.swap(it->Next);
+    // A walk over the list may be under way (rocks hitting rocks): its elements go aside,
+    // still whole, until the frame has ended.
+    FRetiredKindLists.push_back(std::move(it->Objects));
+    it->Objects = std::move(it->Next);
+    it->Next = {};
     it->Generation = FObjectsGeneration;
     it->LayerSize = Objects.size();
     it->NextGeneration = 0;
@@ -397,6 +401,7 @@ bool TVornGameWorld::UpdateFrame(uint32_t Now) {
   DrawTexts();
   DrawControls();
   LastTime = Now;
+  FRetiredKindLists.clear();
   return true;
 }
 

@@ -114,9 +114,10 @@ class TVornGameWorld : public TBasaltObject {
 
   // The moving layer's objects of one kind, in index order. Kept between calls and made again
   // when the layer changes; code that changes an object's Kind in the layer, or the layer
-  // itself other than through the world's operations, calls ObjectsChanged. The list returned
-  // stays in place for the world's life: asking for other kinds leaves it as it is, and only
-  // asking for this kind again after a change makes it anew.
+  // itself other than through the world's operations, calls ObjectsChanged. A walk over the
+  // list returned is never disturbed: asking for other kinds leaves it as it is, and asking for
+  // this kind again after a change gives a new list while the walk goes on over the old one's
+  // elements, kept until UpdateFrame ends.
   const std::vector<TVornGameObject*>& ObjectsOfKind(int32_t Kind);
   void ObjectsChanged() { ++FObjectsGeneration; }
 
@@ -158,6 +159,9 @@ class TVornGameWorld : public TBasaltObject {
   // A deque: a kind asked for the first time adds its list without moving the others, which
   // callers may be walking.
   std::deque<KindList> FKindLists;
+  // Lists replaced by newer ones while a caller may still be walking them; let go of at the
+  // end of UpdateFrame.
+  std::vector<std::vector<TVornGameObject*>> FRetiredKindLists;
   uint64_t FObjectsGeneration = 1;
   // The copies a layer's draw plans, kept allocated from frame to frame.
   std::vector<ddraw::FastCopy> FCopies;

@@ -158,6 +158,36 @@ TEST_F(GameWorldTest, HitKindFindsEveryObjectOfItsKindAsTheLayerChanges) {
   EXPECT_EQ(Obj(0).Health, 44) << "the deleted one is not hit";
 }
 
+// Rocks that hit rocks: a game walks the rocks' list, and the first and the third rock each
+// break into ten new ones and go; every other rock hits the others of its kind. The list being
+// walked is not made again under the walk (the next ask gets a list of its own), so the walk
+// sees the six rocks it started with, once each, and the hits see the layer as it is.
+TEST_F(GameWorldTest, AListBeingWalkedStaysAsItWasWhenItsOwnKindIsAskedForAgain) {
+  for (int i = 0; i < 6; ++i) world->AddObj(true, 3, 100 + 2 * i, 100, 0, 1, 20, -1, 0);
+  const std::vector<TVornGameObject*> before = world->ObjectsOfKind(3);
+  std::vector<TVornGameObject*> walked;
+  for (TVornGameObject* rock : world->ObjectsOfKind(3)) {
+    walked.push_back(rock);
+    if (walked.size() == 1 || walked.size() == 3) {
+      for (int i = 0; i < 10; ++i) {
+        world->AddObj(true, 3, 2000 + 20 * i + static_cast<int32_t>(walked.size()) * 400, 900, 0,
+                      1, 20, -1, 0);
+      }
+      world->DeleteObj(rock);
+      continue;
+    }
+    rock->HitKind(3, 1, 0);
+  }
+  EXPECT_EQ(walked, before);
+  EXPECT_EQ(world->ObjectsOfKind(3).size(), 24u);
+  // Each rock left lost a point for every other of the six still there at its turn.
+  EXPECT_EQ(before[1]->Health, 16);
+  EXPECT_EQ(before[3]->Health, 17);
+  EXPECT_EQ(before[4]->Health, 17);
+  EXPECT_EQ(before[5]->Health, 17);
+  for (int i = 4; i < 24; ++i) EXPECT_EQ(Obj(i).Health, 20) << "the far new ones";
+}
+
 // The lists of several kinds are found in one pass after each change; a kind asked for later
 // still sees every change made since, through the world's operations, directly in the layer or
 // to an object's kind.
