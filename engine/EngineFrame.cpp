@@ -212,6 +212,7 @@ HRESULT TVorn2dEngine::DrawFrameOnDisplay() {
       FMap->Draw(0, 0);
     }
   }
+  ForgetFocusOffThePanel();
   TakeKeyPresses();
   TakeMousePresses();
   BuildLateControls();

@@ -1,5 +1,7 @@
 // Keyboard and mouse input of the engine panel: the keyboard read once per frame into FKeys,
 // mouse presses turned into panel coordinates, buttons pressed and edit boxes focused.
+#include <vector>
+
 #include "engine/Vorn2dEngine.h"
 
 bool PointInRect(int X, int Y, const TRect& Rect) {
@@ -42,6 +44,7 @@ HRESULT TVorn2dEngine::ReadKeyboard() {
     while (hr == DIERR_INPUTLOST) hr = FKeyboard->Acquire();
   }
   for (int code = 0; code < 256; ++code) FKeys[static_cast<size_t>(code)] = (state[code] & 0x80) != 0;
+  ForgetFocusOffThePanel();
   if (FFocusedEdit != nullptr) {
     FFocusedEdit->HandleKeys();
     FKeys.fill(false);
@@ -75,14 +78,20 @@ void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X,
   FMiddleDown = Button == mbMiddle;
   FFocusedEdit = nullptr;
   if (!FLeftDown) return;
-  const int count = ControlCount();
-  for (int i = 0; i < count; ++i) {
-    TControl* control = Controls(i);
+  // A button's handler may take controls off the panel, its own button too (a "Start" button
+  // that goes once pressed): the press goes on over the controls there when it came, each only
+  // while it is still on the panel, and the handler runs from a copy, which its button's end
+  // leaves whole.
+  std::vector<TControl*> controls;
+  for (int i = 0; i < ControlCount(); ++i) controls.push_back(Controls(i));
+  for (TControl* control : controls) {
+    if (!OnPanel(control)) continue;
     if (auto* button = dynamic_cast<TVornButton*>(control)) {
       if (button->IsVisible && button->OnPressed &&
           PointInRect(FMouseX - button->Left(), FMouseY - button->Top(), button->FBounds)) {
-        button->OnPressed(this);
-        button->FPressed = true;
+        const TNotifyEvent pressed = button->OnPressed;
+        pressed(this);
+        if (OnPanel(button)) button->FPressed = true;
       } else {
         button->FPressed = false;
       }
@@ -95,6 +104,18 @@ void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X,
       }
     }
   }
+  ForgetFocusOffThePanel();  // a later handler may have taken the edit box off
+}
+
+bool TVorn2dEngine::OnPanel(const TControl* Control) const {
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (Controls(i) == Control) return true;
+  }
+  return false;
+}
+
+void TVorn2dEngine::ForgetFocusOffThePanel() {
+  if (FFocusedEdit != nullptr && !OnPanel(FFocusedEdit)) FFocusedEdit = nullptr;
 }
 
 void TVorn2dEngine::MouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {

@@ -219,6 +219,10 @@ class TVorn2dEngine : public TPanel {
   bool EndFrame();
   // The mouse's place in panel coordinates, from the form's client coordinates.
   void TrackMouse(int X, int Y);
+  // Whether Control is one of the panel's children now.
+  bool OnPanel(const TControl* Control) const;
+  // The focused edit box is forgotten once it is off the panel (a game took it off, or freed it).
+  void ForgetFocusOffThePanel();
   // Before each world update: the mouse's pending presses and releases become this frame's.
   void TakeMousePresses();
   // At resume: the presses buffered during the pause are dropped.

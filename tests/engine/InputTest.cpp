@@ -140,6 +140,59 @@ TEST_F(InputTest, LeftPressOnAButtonPressesItUntilTheRelease) {
   EXPECT_EQ(presses_, 1) << "only the left button presses buttons";
 }
 
+// A "Start" button that takes itself and the help beside it off the panel when pressed, with a
+// second button under the same spot: the press goes on to the controls still there.
+TEST_F(InputTest, AButtonMayRemoveItselfAndOthersInItsHandler) {
+  auto* help = CreateComponent<TTestButton>(form_);
+  help->SetParent(engine_);
+  help->SetBounds(300, 300, 40, 20);
+  help->IsVisible = true;
+  help->OnPressed = [](TObject*) {};
+  auto* below = CreateComponent<TTestButton>(form_);
+  below->SetParent(engine_);
+  below->SetBounds(696, 8, 80, 40);
+  below->IsVisible = true;
+  int belowPresses = 0;
+  below->OnPressed = [&belowPresses](TObject*) { ++belowPresses; };
+  int startPresses = 0;
+  button_->OnPressed = [this, help, &startPresses](TObject*) {
+    ++startPresses;
+    form_->RemoveComponent(help).reset();
+    form_->RemoveComponent(button_).reset();
+    button_ = nullptr;
+  };
+  help->CreateSurfaces(engine_);
+  below->CreateSurfaces(engine_);
+  edit_->SetBounds(696, 8, 80, 40);  // under the spot too, after the buttons: the press focuses it
+  Press(mbLeft, 16 + 700, 8 + 10);
+  EXPECT_EQ(startPresses, 1);
+  EXPECT_EQ(belowPresses, 1);
+  EXPECT_TRUE(below->FPressed);
+  EXPECT_EQ(engine_->ControlCount(), 2);
+  EXPECT_EQ(engine_->FFocusedEdit, edit_);
+  Release(mbLeft);
+  EXPECT_FALSE(below->FPressed);
+  Press(mbLeft, 16 + 700, 8 + 10);
+  EXPECT_EQ(startPresses, 1) << "gone with its handler";
+  EXPECT_EQ(belowPresses, 2);
+}
+
+// A name typed into an edit box, then the box taken off the panel (freed) while it has the
+// focus: the keys go back to the game, and nothing reads the box again.
+TEST_F(InputTest, AnEditBoxTakenOffWhileFocusedGivesTheKeysBack) {
+  Press(mbLeft, 16 + 110, 8 + 105);
+  ASSERT_EQ(engine_->FFocusedEdit, edit_);
+  host().PressKey(host::kKeySpace);
+  engine_->ReadKeyboard();
+  EXPECT_EQ(edit_->Calls, 1);
+  EXPECT_FALSE(engine_->FKeys[57]) << "the box has the keys";
+  form_->RemoveComponent(edit_).reset();
+  edit_ = nullptr;
+  engine_->ReadKeyboard();
+  EXPECT_EQ(engine_->FFocusedEdit, nullptr);
+  EXPECT_TRUE(engine_->FKeys[57]) << "the game has them again";
+}
+
 TEST_F(InputTest, ButtonsWithoutHandlerOrHiddenAreNeverPressed) {
   button_->IsVisible = false;
   Press(mbLeft, 16 + 700, 8 + 10);

@@ -101,6 +101,8 @@ TEST_F(KeyPressesTest, AfterAnOverflowTheKeptEventsAndTheKeysDownCount) {
 TEST_F(KeyPressesTest, NothingIsPressedWhileAnEditBoxHasTheFocusOrOutsideTheCodes) {
   TKeyWorld& world = Attach({DIK_SPACE});
   TVornEdit edit(nullptr);
+  edit.FEngine = engine_;   // drawn by no frame here: it needs no surfaces
+  edit.SetParent(engine_);  // focus only ever lands on a box on the panel
   engine_->FFocusedEdit = &edit;
   host().PressKey(host::kKeySpace);
   LoopTurnAndFrame();
