@@ -219,7 +219,10 @@ HRESULT TVorn2dEngine::DrawFrameOnDisplay() {
   if (FWorld != nullptr) {
     // Whatever the program changed in the objects since the last frame is seen afresh.
     FWorld->ObjectsChanged();
-    if (!FWorld->UpdateFrame(FLastTick)) {
+    const bool present = FWorld->UpdateFrame(FLastTick);
+    // No walk over a kind's list outlives the update, whether or not it called the inherited one.
+    if (FWorld != nullptr) FWorld->FrameEnded();
+    if (!present) {
       if (FFrameDrawing) FFrameDrawing->Forget();
       return S_OK;
     }

@@ -401,9 +401,11 @@ bool TVornGameWorld::UpdateFrame(uint32_t Now) {
   DrawTexts();
   DrawControls();
   LastTime = Now;
-  FRetiredKindLists.clear();
+  FrameEnded();
   return true;
 }
+
+void TVornGameWorld::FrameEnded() { FRetiredKindLists.clear(); }
 
 void TVornGameWorld::ExpireBackground(uint32_t Now) {
   // Deleting the expired objects one by one from the first would move the later ones down each

@@ -117,9 +117,12 @@ class TVornGameWorld : public TBasaltObject {
   // itself other than through the world's operations, calls ObjectsChanged. A walk over the
   // list returned is never disturbed: asking for other kinds leaves it as it is, and asking for
   // this kind again after a change gives a new list while the walk goes on over the old one's
-  // elements, kept until UpdateFrame ends.
+  // elements, kept until the frame's update has ended (FrameEnded).
   const std::vector<TVornGameObject*>& ObjectsOfKind(int32_t Kind);
   void ObjectsChanged() { ++FObjectsGeneration; }
+  // The frame's update is over (the engine says so after UpdateFrame, which also says so at its
+  // end): the kinds' lists replaced during it are let go.
+  void FrameEnded();
 
   int32_t SpriteCount() const { return static_cast<int32_t>(Sprites.size()); }
   int32_t ObjectCount() const { return static_cast<int32_t>(Objects.size()); }
@@ -159,8 +162,8 @@ class TVornGameWorld : public TBasaltObject {
   // A deque: a kind asked for the first time adds its list without moving the others, which
   // callers may be walking.
   std::deque<KindList> FKindLists;
-  // Lists replaced by newer ones while a caller may still be walking them; let go of at the
-  // end of UpdateFrame.
+  // Lists replaced by newer ones while a caller may still be walking them; let go of when the
+  // frame's update has ended (FrameEnded).
   std::vector<std::vector<TVornGameObject*>> FRetiredKindLists;
   uint64_t FObjectsGeneration = 1;
   // The copies a layer's draw plans, kept allocated from frame to frame.
