@@ -215,7 +215,8 @@ HRESULT TDisplay::Blt(int X, int Y, TSurface* Surface, const RECT* SrcRect) {
   if (!FBackBuffer) return E_POINTER;
   ddraw::FastCopy copy;
   if (!ClipBlt(X, Y, *Surface, SrcRect, FWidth, FHeight, copy)) return S_OK;
-  return FBackBuffer->BltFast(copy.x, copy.y, copy.source, &copy.from, copy.flags);
+  return BltFast(static_cast<int>(copy.x), static_cast<int>(copy.y), copy.source, &copy.from,
+                 copy.flags);
 }
 
 HRESULT TDisplay::PlanBlt(int X, int Y, TSurface* Surface, const RECT* SrcRect,
