@@ -22,13 +22,14 @@ bool Expired(const TVornGameObject& o, uint32_t now) {
   return o.ExpiryTime != 0 && o.ExpiryTime <= static_cast<int32_t>(now);
 }
 
-// Whether object is still in the layer, looked for first at the index it had.
+// Whether the object of this handle is still in the layer, looked for first at the index it had.
+// By handle, never by address: an object made after another was deleted may have its address.
 template <class Layer>
-bool StillInLayer(const Layer& layer, int32_t index, const TVornGameObject* object) {
+bool StillInLayer(const Layer& layer, int32_t index, uint64_t handle) {
   const auto at = static_cast<size_t>(index);
-  if (at < layer.size() && layer[at].get() == object) return true;
+  if (at < layer.size() && layer[at]->Handle() == handle) return true;
   return std::any_of(layer.begin(), layer.end(),
-                     [object](const auto& held) { return held.get() == object; });
+                     [handle](const auto& held) { return held->Handle() == handle; });
 }
 
 }  // namespace
@@ -435,11 +436,12 @@ void TVornGameWorld::CallParticles(uint32_t Now) {
     if (particle->Callback == nullptr) continue;
     if (world_arithmetic::TickDifference(Now, particle->LastCall) > particle->Period) {
       const uint64_t generation = FObjectsGeneration;
+      const uint64_t handle = particle->Handle();
       particle->Callback(particle);
       // A procedure may delete its own particle (one that has left the field, say): after a
       // change to the layer the particle is touched again only if it is still there (where
       // objects added behind it leave it, or moved by deletions before it).
-      if (FObjectsGeneration != generation && !StillInLayer(Objects, i, particle)) continue;
+      if (FObjectsGeneration != generation && !StillInLayer(Objects, i, handle)) continue;
       particle->LastCall = Now;
     }
   }

@@ -1,5 +1,6 @@
 // The world: movement toward destinations, the camera, deletion with explosions and expiry,
 // adding with a bad sprite, turning and aiming, shifting times, drawing order, the record.
+#include <array>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -542,6 +543,34 @@ TEST_F(ParticleTest, AProcedureMayAddObjectsAndDeleteItsOwnParticleOrAnother) {
   world->UpdateFrame(t + 180);
   EXPECT_EQ(world->ObjectCount(), 1);
   EXPECT_EQ(calls[particles[3]], 2);
+}
+
+// A procedure that deletes its own particle and adds an object in its place: the new object may
+// be made at the freed particle's address, and must not be taken for the particle (its call time
+// written into it).
+TEST_F(ParticleTest, AnObjectMadeWhereTheProcedureDeletedItsParticleIsNotTakenForIt) {
+  // As large as a particle, so that the allocator hands it the particle's freed block.
+  struct TSameSize : TVornGameObject {
+    TSameSize() : TVornGameObject(7, 0, 0, 0, nullptr, -1, 0) { Fill.fill(0xAB); }
+    std::array<uint8_t, sizeof(TVornParticle) - sizeof(TVornGameObject)> Fill{};
+  };
+  static TSameSize* made;
+  made = nullptr;
+  const auto procedure = [](TVornParticle* p) {
+    TVornGameWorld* w = p->World;
+    w->DeleteObj(p);
+    auto object = std::make_unique<TSameSize>();
+    made = object.get();
+    w->Objects.push_back(std::move(object));
+  };
+  const uint32_t t = GetTickCount();
+  EmitParticles(world.get(), 1, procedure, 3, 0, 1, 0, world->Sprites[1].get(), 5000, 1500, 40,
+                0, 0, 50);
+  world->UpdateFrame(t + 60);
+  ASSERT_EQ(world->ObjectCount(), 1);
+  ASSERT_EQ(&Obj(0), made);
+  EXPECT_FALSE(Obj(0).IsParticle());
+  for (const uint8_t byte : made->Fill) ASSERT_EQ(byte, 0xAB) << "the particle's call time landed here";
 }
 
 TEST(RandomTest, RangeAndRepeatability) {
