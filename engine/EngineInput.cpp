@@ -81,7 +81,8 @@ void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X,
   // A button's handler may take controls off the panel, its own button too (a "Start" button
   // that goes once pressed): the press goes on over the controls there when it came, each only
   // while it is still on the panel, and the handler runs from a copy, which its button's end
-  // leaves whole.
+  // leaves whole. A control the handler makes may stand where a freed one was, so what is found
+  // at an address is asked its class again before it is treated as the button there.
   std::vector<TControl*> controls;
   for (int i = 0; i < ControlCount(); ++i) controls.push_back(Controls(i));
   for (TControl* control : controls) {
@@ -91,7 +92,9 @@ void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X,
           PointInRect(FMouseX - button->Left(), FMouseY - button->Top(), button->FBounds)) {
         const TNotifyEvent pressed = button->OnPressed;
         pressed(this);
-        if (OnPanel(button)) button->FPressed = true;
+        if (OnPanel(control) && dynamic_cast<TVornButton*>(control) == button) {
+          button->FPressed = true;
+        }
       } else {
         button->FPressed = false;
       }

@@ -1,6 +1,8 @@
 // Keyboard and mouse: keys read once per frame through the keyboard device, a lost device, the
 // mouse on the panel's edges, capture, buttons pressed and edit boxes focused.
 
+#include <array>
+
 #include "platform/host/HostKeys.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -175,6 +177,28 @@ TEST_F(InputTest, AButtonMayRemoveItselfAndOthersInItsHandler) {
   Press(mbLeft, 16 + 700, 8 + 10);
   EXPECT_EQ(startPresses, 1) << "gone with its handler";
   EXPECT_EQ(belowPresses, 2);
+}
+
+// A "Start" button whose handler puts a picture in its place: the picture may be made at the
+// freed button's address, and must not be taken for the button (marked pressed).
+TEST_F(InputTest, AControlMadeWhereTheHandlerFreedItsButtonIsNotTakenForIt) {
+  // As large as the button, so that the allocator hands it the button's freed block.
+  struct TSameSizeStatic : TVornStatic {
+    explicit TSameSizeStatic(TComponent* AOwner) : TVornStatic(AOwner) { Fill.fill(0xAB); }
+    void CreateSurfaces(TVorn2dEngine*) override {}
+    void Draw() override {}
+    std::array<uint8_t, sizeof(TTestButton) - sizeof(TVornStatic)> Fill{};
+  };
+  TSameSizeStatic* made = nullptr;
+  button_->OnPressed = [this, &made](TObject*) {
+    form_->RemoveComponent(button_).reset();
+    button_ = nullptr;
+    made = CreateComponent<TSameSizeStatic>(form_);
+    made->SetParent(engine_);
+  };
+  Press(mbLeft, 16 + 700, 8 + 10);
+  ASSERT_NE(made, nullptr);
+  for (const uint8_t byte : made->Fill) ASSERT_EQ(byte, 0xAB) << "the press landed here";
 }
 
 // A name typed into an edit box, then the box taken off the panel (freed) while it has the
