@@ -117,8 +117,15 @@ bool TVorn2dEngine::OnPanel(const TControl* Control) const {
   return false;
 }
 
+// The focused box must be on the panel and still an edit box there: a control made since may
+// stand where a freed box was.
 void TVorn2dEngine::ForgetFocusOffThePanel() {
-  if (FFocusedEdit != nullptr && !OnPanel(FFocusedEdit)) FFocusedEdit = nullptr;
+  if (FFocusedEdit == nullptr) return;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* control = Controls(i);
+    if (control == FFocusedEdit && dynamic_cast<TVornEdit*>(control) == FFocusedEdit) return;
+  }
+  FFocusedEdit = nullptr;
 }
 
 void TVorn2dEngine::MouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {

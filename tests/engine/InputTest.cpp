@@ -217,6 +217,28 @@ TEST_F(InputTest, AnEditBoxTakenOffWhileFocusedGivesTheKeysBack) {
   EXPECT_TRUE(engine_->FKeys[57]) << "the game has them again";
 }
 
+// The focused box taken off and a label made in its place, which may get the box's address: the
+// label must not be taken for the box and handed the keys.
+TEST_F(InputTest, AControlMadeWhereAFocusedEditBoxWasFreedDoesNotTakeTheKeys) {
+  struct TSameSizeStatic : TVornStatic {
+    explicit TSameSizeStatic(TComponent* AOwner) : TVornStatic(AOwner) { Fill.fill(0xAB); }
+    void CreateSurfaces(TVorn2dEngine*) override {}
+    void Draw() override {}
+    std::array<uint8_t, sizeof(TTestEdit) - sizeof(TVornStatic)> Fill{};
+  };
+  Press(mbLeft, 16 + 110, 8 + 105);
+  ASSERT_EQ(engine_->FFocusedEdit, edit_);
+  form_->RemoveComponent(edit_).reset();
+  edit_ = nullptr;
+  auto* made = CreateComponent<TSameSizeStatic>(form_);
+  made->SetParent(engine_);
+  host().PressKey(host::kKeySpace);
+  engine_->ReadKeyboard();
+  EXPECT_EQ(engine_->FFocusedEdit, nullptr);
+  EXPECT_TRUE(engine_->FKeys[57]) << "the game has the keys";
+  for (const uint8_t byte : made->Fill) ASSERT_EQ(byte, 0xAB);
+}
+
 TEST_F(InputTest, ButtonsWithoutHandlerOrHiddenAreNeverPressed) {
   button_->IsVisible = false;
   Press(mbLeft, 16 + 700, 8 + 10);
