@@ -28,6 +28,9 @@ uint32_t RawColour(IDirectDrawSurface7& Surface, TColor Color) {
          channel((Color >> 16) & 0xFF, f.dwBBitMask);
 }
 
+// Wide enough for a product of two coordinate spans (each below 2^33).
+__extension__ typedef __int128 Wide;
+
 // Texts not drawn for this many frames give their surfaces back.
 constexpr uint64_t kKeepTextFrames = 2;
 
@@ -95,55 +98,105 @@ int TVornFrameDrawing::GlyphTextHeight(int32_t GlyphFont) const {
 
 void TVornFrameDrawing::FillRect(int X, int Y, int Width, int Height, TColor Color) {
   if (Width <= 0 || Height <= 0) return;
-  TCommand c;
-  c.kind = TCommand::Kind::Fill;
-  c.x = X, c.y = Y, c.width = Width, c.height = Height, c.color = Color;
-  FQueue.push_back(std::move(c));
+  Fill(X, Y, int64_t{X} + Width, int64_t{Y} + Height, Color);
 }
 
 void TVornFrameDrawing::FrameRect(int X, int Y, int Width, int Height, TColor Color) {
   if (Width <= 0 || Height <= 0) return;
-  FillRect(X, Y, Width, 1, Color);
-  FillRect(X, Y + Height - 1, Width, 1, Color);
-  FillRect(X, Y + 1, 1, Height - 2, Color);
-  FillRect(X + Width - 1, Y + 1, 1, Height - 2, Color);
+  const int64_t right = int64_t{X} + Width, bottom = int64_t{Y} + Height;
+  Fill(X, Y, right, int64_t{Y} + 1, Color);
+  Fill(X, bottom - 1, right, bottom, Color);
+  Fill(X, int64_t{Y} + 1, int64_t{X} + 1, bottom - 1, Color);
+  Fill(right - 1, int64_t{Y} + 1, right, bottom - 1, Color);
 }
 
-void TVornFrameDrawing::Span(int X1, int X2, int Y, TColor Color) {
+// The part of [Left, Right) x [Top, Bottom) on the panel, queued when there is one. In 64 bits,
+// so that shapes reaching far beyond the panel neither overflow nor queue what cannot show.
+void TVornFrameDrawing::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom,
+                             TColor Color) {
+  Left = std::max<int64_t>(Left, 0);
+  Top = std::max<int64_t>(Top, 0);
+  Right = std::min<int64_t>(Right, FEngine->Width());
+  Bottom = std::min<int64_t>(Bottom, FEngine->Height());
+  if (Left >= Right || Top >= Bottom) return;
+  TCommand c;
+  c.kind = TCommand::Kind::Fill;
+  c.x = static_cast<int>(Left), c.y = static_cast<int>(Top);
+  c.width = static_cast<int>(Right - Left), c.height = static_cast<int>(Bottom - Top);
+  c.color = Color;
+  FQueue.push_back(std::move(c));
+}
+
+void TVornFrameDrawing::Span(int64_t X1, int64_t X2, int64_t Y, TColor Color) {
   if (X2 < X1) std::swap(X1, X2);
-  FillRect(X1, Y, X2 - X1 + 1, 1, Color);
+  Fill(X1, Y, X2 + 1, Y + 1, Color);
 }
 
-// Bresenham: every pixel from one end to the other, each once.
+// Bresenham: every pixel from one end to the other, each once. After i steps along the longer
+// axis the shorter one has taken round(i * Short / Long) steps, halves rounded up, which is the
+// pixel the step-by-step error walk reaches; so only the steps over the panel are walked, however
+// far the ends lie beyond it.
 void TVornFrameDrawing::DrawLine(int X1, int Y1, int X2, int Y2, TColor Color) {
-  const int dx = std::abs(X2 - X1), dy = -std::abs(Y2 - Y1);
-  const int sx = X1 < X2 ? 1 : -1, sy = Y1 < Y2 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    FillRect(X1, Y1, 1, 1, Color);
-    if (X1 == X2 && Y1 == Y2) return;
-    const int twice = 2 * error;
-    if (twice >= dy) error += dy, X1 += sx;
-    if (twice <= dx) error += dx, Y1 += sy;
+  const int64_t dx = std::abs(int64_t{X2} - X1), dy = std::abs(int64_t{Y2} - Y1);
+  const int64_t sx = X1 < X2 ? 1 : -1, sy = Y1 < Y2 ? 1 : -1;
+  const bool alongX = dx >= dy;
+  const int64_t longSteps = alongX ? dx : dy, shortSteps = alongX ? dy : dx;
+  const int64_t longStart = alongX ? X1 : Y1, shortStart = alongX ? Y1 : X1;
+  const int64_t longSign = alongX ? sx : sy, shortSign = alongX ? sy : sx;
+  const int64_t longSize = alongX ? FEngine->Width() : FEngine->Height();
+  const int64_t shortSize = alongX ? FEngine->Height() : FEngine->Width();
+  // The steps whose longer-axis coordinate lies on the panel, [0, longSize).
+  int64_t first = longSign > 0 ? -longStart : longStart - (longSize - 1);
+  int64_t last = longSign > 0 ? longSize - 1 - longStart : longStart;
+  first = std::max<int64_t>(first, 0);
+  last = std::min(last, longSteps);
+  if (first > last) return;
+  // Shorter-axis steps taken after `first` steps, floor((2 * i * Short + Long) / (2 * Long)),
+  // and its remainder, carried from step to step. The first product needs more than 64 bits.
+  const int64_t twiceLong = 2 * longSteps;
+  int64_t taken = 0, remainder = longSteps;
+  if (longSteps > 0) {
+    const Wide scaled = Wide{2} * first * shortSteps + longSteps;
+    taken = static_cast<int64_t>(scaled / twiceLong);
+    remainder = static_cast<int64_t>(scaled % twiceLong);
+  }
+  for (int64_t i = first; i <= last; ++i) {
+    const int64_t along = longStart + longSign * i, across = shortStart + shortSign * taken;
+    if (across >= 0 && across < shortSize) {
+      if (alongX) {
+        Fill(along, across, along + 1, across + 1, Color);
+      } else {
+        Fill(across, along, across + 1, along + 1, Color);
+      }
+    }
+    remainder += 2 * shortSteps;
+    if (remainder >= twiceLong) remainder -= twiceLong, ++taken;
   }
 }
 
-// The midpoint circle: its eight octants, or the spans between them when filled.
+// The midpoint circle: its eight octants, or the spans between them when filled. A circle
+// wholly off the panel is not walked.
 void TVornFrameDrawing::DrawCircle(int CX, int CY, int Radius, TColor Color, bool Filled) {
   if (Radius < 0) return;
-  int x = Radius, y = 0, error = 1 - Radius;
+  const int64_t cx = CX, cy = CY, r = Radius;
+  if (cx + r < 0 || cy + r < 0 || cx - r >= FEngine->Width() || cy - r >= FEngine->Height()) {
+    return;
+  }
+  int64_t x = r, y = 0, error = 1 - r;
   while (x >= y) {
     if (Filled) {
-      Span(CX - x, CX + x, CY + y, Color);
-      if (y != 0) Span(CX - x, CX + x, CY - y, Color);
+      Span(cx - x, cx + x, cy + y, Color);
+      if (y != 0) Span(cx - x, cx + x, cy - y, Color);
       if (x != y) {
-        Span(CX - y, CX + y, CY + x, Color);
-        Span(CX - y, CX + y, CY - x, Color);
+        Span(cx - y, cx + y, cy + x, Color);
+        Span(cx - y, cx + y, cy - x, Color);
       }
     } else {
-      const int points[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y},
-                                {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
-      for (const auto& p : points) FillRect(CX + p[0], CY + p[1], 1, 1, Color);
+      const int64_t points[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y},
+                                    {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+      for (const auto& p : points) {
+        Fill(cx + p[0], cy + p[1], cx + p[0] + 1, cy + p[1] + 1, Color);
+      }
     }
     ++y;
     if (error < 0) {
@@ -211,13 +264,15 @@ void TVornFrameDrawing::RunGlyphText(const TCommand& c, TDisplay& Display) {
   const TFontPos& widths = FEngine->FFontWidths[slot];
   const TFontPos& positions = FEngine->FFontPositions[slot];
   const int32_t height = FEngine->FFontHeights[slot];
-  int x = c.x;
+  // In 64 bits: a text starting near the end of the range must not wrap round onto the panel.
+  int64_t x = c.x;
   for (const char ch : c.text) {
+    if (x >= FEngine->Width()) break;  // the rest is beyond the panel's right edge
     const int code = static_cast<uint8_t>(ch);
     if (code < 32 || static_cast<size_t>(code - 32) >= widths.size()) continue;
     const int32_t k = code - 32;
     const TRect source = GlyphRect(widths, positions, height, k);
-    const HRESULT hr = Display.Blt(x, c.y, strip, &source);
+    const HRESULT hr = Display.Blt(static_cast<int>(x), c.y, strip, &source);
     if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
     x += widths[static_cast<size_t>(k)];
   }

@@ -63,7 +63,8 @@ class TVornFrameDrawing {
   };
   using TTextKey = std::tuple<std::string, TColor, HFONT>;
 
-  void Span(int X1, int X2, int Y, TColor Color);
+  void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color);
+  void Span(int64_t X1, int64_t X2, int64_t Y, TColor Color);
   void RunFill(const TCommand& Command, TDisplay& Display);
   void RunText(const TCommand& Command, TDisplay& Display);
   void RunGlyphText(const TCommand& Command, TDisplay& Display);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,87 @@ TEST_F(GameCallsTest, TextAndShapesAreDrawnIntoOneFrameOnly) {
   EXPECT_GE(left, 10);
   EXPECT_LE(right, 10 + measured);
   EXPECT_GT(right, 10 + measured / 2);
+}
+
+// The pixels of a line, one step at a time (Bresenham's error walk), those on a 320 x 200 panel.
+std::vector<bool> WalkedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  std::vector<bool> lit(320 * 200, false);
+  const int64_t dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  for (int64_t error = dx + dy;;) {
+    if (x1 >= 0 && x1 < 320 && y1 >= 0 && y1 < 200) lit[static_cast<size_t>(y1 * 320 + x1)] = true;
+    if (x1 == x2 && y1 == y2) return lit;
+    const int64_t twice = 2 * error;
+    if (twice >= dy) error += dy, x1 += sx;
+    if (twice <= dx) error += dx, y1 += sy;
+  }
+}
+
+// Shapes whose ends lie far beyond the panel, up to the ends of the coordinate range: their part
+// on the panel is drawn as the whole shape would draw it, at once, without overflowing.
+TEST_F(GameCallsTest, ShapesReachingFarBeyondThePanelDrawTheirPartOnIt) {
+  struct Line {
+    int x1, y1, x2, y2;
+  };
+  std::vector<Line> walked = {{-3000, -1000, 3500, 2900}, {319, -2500, 0, 2600},
+                              {-40, 150, 400, 20},        {5000, 199, -5000, 0},
+                              {160, 100, 160, 100},       {100, -7, 100, 250}};
+  RandSeed(11);
+  for (int i = 0; i < 8; ++i) {
+    walked.push_back({Random(8000) - 4000, Random(8000) - 4000, Random(8000) - 4000,
+                      Random(8000) - 4000});
+  }
+  const auto drawn = [this](const std::function<void(TVorn2dApp&)>& draw) {
+    const int status = RunApp({"--frames", "1"}, [&draw](TVorn2dApp& a) {
+      a.MakeWorld<TStepWorld>([&a, &draw](TStepWorld&) { draw(a); });
+    });
+    EXPECT_EQ(status, 0) << err_;
+    const auto p = Shot();
+    std::vector<bool> lit(320 * 200, false);
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) lit[static_cast<size_t>(y * 320 + x)] = At(p, x, y) != 0;
+    }
+    return lit;
+  };
+  for (const Line& l : walked) {
+    const auto lit = drawn([&l](TVorn2dApp& a) { a.Draw().DrawLine(l.x1, l.y1, l.x2, l.y2, clWhite); });
+    EXPECT_EQ(lit, WalkedLine(l.x1, l.y1, l.x2, l.y2))
+        << "(" << l.x1 << ", " << l.y1 << ") to (" << l.x2 << ", " << l.y2 << ")";
+  }
+
+  // Too long to walk here: what they show is known.
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  struct Far {
+    const char* name;
+    std::function<void(TVorn2dApp&)> draw;
+    std::function<bool(int x, int y)> expected;
+  };
+  const Far far[] = {
+      {"a row across the whole range", [](TVorn2dApp& a) { a.Draw().DrawLine(kMin, 5, kMax, 5, clWhite); },
+       [](int, int y) { return y == 5; }},
+      {"the diagonal of the whole range",
+       [](TVorn2dApp& a) { a.Draw().DrawLine(kMin, kMin, kMax, kMax, clWhite); },
+       [](int x, int y) { return x == y; }},
+      // Two rows down over 4e9 columns: the first step down comes halfway to the second.
+      {"a slope of 2 in 4e9", [](TVorn2dApp& a) { a.Draw().DrawLine(-2000000000, 0, 2000000000, 2, clWhite); },
+       [](int, int y) { return y == 1; }},
+      {"a rectangle to the ends of the range",
+       [](TVorn2dApp& a) { a.Draw().FillRect(10, 20, kMax, kMax, clWhite); },
+       [](int x, int y) { return x >= 10 && y >= 20; }},
+      {"an outline to the ends of the range",
+       [](TVorn2dApp& a) { a.Draw().FrameRect(5, 7, kMax, kMax, clWhite); },
+       [](int x, int y) { return (y == 7 && x >= 5) || (x == 5 && y >= 7); }},
+      {"a circle round a far point", [](TVorn2dApp& a) { a.Draw().DrawCircle(kMax, kMax, 1000, clWhite, true); },
+       [](int, int) { return false; }},
+  };
+  for (const Far& f : far) {
+    const auto lit = drawn(f.draw);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) wrong += lit[static_cast<size_t>(y * 320 + x)] != f.expected(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << f.name;
+  }
 }
 
 TEST_F(GameCallsTest, TheMouseIsKnownInEveryFrameWithItsPressesAndReleases) {
