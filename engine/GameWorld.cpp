@@ -138,7 +138,7 @@ void TVornGameWorld::PlaySoundAt(int32_t SoundIndex, int32_t X, int32_t Y, int32
   const int64_t off = std::max(outX * 1000 / width, outY * 1000 / height);
   const auto quieter =
       static_cast<int32_t>(std::max<int64_t>(OffScreenFloor, -off * OffScreenStep / 1000));
-  Sounds[static_cast<size_t>(SoundIndex)]->Play(Volume + quieter, pan);
+  Sounds[static_cast<size_t>(SoundIndex)]->Play(Saturated(int64_t{Volume} + quieter), pan);
 }
 
 int32_t TVornGameWorld::IndexOfSprite(const TVornSprite* Sprite) const {

@@ -94,6 +94,14 @@ TEST_F(SoundTest, ASoundPlayedAtAPlaceIsHeardFromItsSideOfTheViewAndQuieterOffIt
   EXPECT_GT(heard[2].second, 10 * heard[2].first);
   EXPECT_LT(heard[3].second, heard[2].second / 2);  // off the screen: quieter
   EXPECT_GT(heard[3].second, heard[3].first);     // and still from the right
+
+  // The quietest volume asked for, and quieter still off the screen: silence, not a volume
+  // wrapped round to the loudest.
+  const uint64_t start = NowFrame();
+  world->PlaySoundAt(0, INT32_MIN, INT32_MAX, INT32_MIN);
+  Frame();
+  EXPECT_EQ(Channel(0, start + 10, 1)[0], 0);
+  EXPECT_EQ(Channel(1, start + 10, 1)[0], 0);
 }
 
 TEST_F(SoundTest, FilesThatAreNotUsableSoundsAreTheEnginesErrorsNamingTheFile) {
