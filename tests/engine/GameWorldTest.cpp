@@ -2,6 +2,7 @@
 // adding with a bad sprite, turning and aiming, shifting times, drawing order, the record.
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -458,6 +459,28 @@ TEST_F(ParticleTest, ConeAnglesWrapAroundNorth) {
     EXPECT_LE(d, 179 + 1.5);
   }
   EXPECT_TRUE(sawHigh && sawLow);
+}
+
+// Bursts at the ends of the coordinate range, with radii and spreads as large as they come:
+// every particle stands near its centre's end, none wrapped round to the other.
+TEST_F(ParticleTest, BurstsAtTheEndsOfTheRangeStayThere) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const struct Case {
+    uint8_t mode;
+    int32_t direction, spread, radius;
+  } cases[] = {{ParticleRing, 0, 1001, 1000},  {ParticleRing, 0, kMax, kMin},
+               {ParticleCone, 90, 40, kMax},   {ParticleDisc, 0, kMax, 0},
+               {ParticleCone, kMax, kMax, 5}};
+  for (const Case& c : cases) {
+    world->Objects.clear();
+    EmitParticles(world.get(), 100, nullptr, c.mode, c.direction, c.spread, c.radius,
+                  world->Sprites[1].get(), kMax - 10, kMin + 10, 40, 0, 0, 50);
+    for (int i = 0; i < world->ObjectCount(); ++i) {
+      EXPECT_GT(Obj(i).X, 0) << "mode " << int{c.mode} << ", particle " << i;
+      EXPECT_LT(Obj(i).Y, 0) << "mode " << int{c.mode} << ", particle " << i;
+    }
+  }
 }
 
 TEST_F(ParticleTest, WanderCorrectsTheHeading) {
