@@ -163,15 +163,21 @@ HRESULT TDisplay::Clear(uint32_t FillColor) {
 
 namespace {
 
+// A rectangle in 64 bits: a place near the ends of the coordinate range plus a width must not
+// overflow before it is cut.
+struct WideRect {
+  int64_t left, top, right, bottom;
+};
+
 // An edge below Limit moved up to it, and the other rectangle's matching edge by as much.
-void CutLow(LONG& Edge, LONG& Matching, LONG Limit) {
+void CutLow(int64_t& Edge, int64_t& Matching, int64_t Limit) {
   if (Edge >= Limit) return;
   Matching += Limit - Edge;
   Edge = Limit;
 }
 
 // An edge beyond Limit moved back to it, and the other rectangle's matching edge by as much.
-void CutHigh(LONG& Edge, LONG& Matching, LONG Limit) {
+void CutHigh(int64_t& Edge, int64_t& Matching, int64_t Limit) {
   if (Edge <= Limit) return;
   Matching -= Edge - Limit;
   Edge = Limit;
@@ -184,8 +190,9 @@ bool ClipBlt(int X, int Y, const TSurface& Surface, const RECT* SrcRect, int32_t
              int32_t Height, ddraw::FastCopy& Copy) {
   const int32_t surfaceWidth = Surface.FWidth;
   const int32_t surfaceHeight = Surface.FHeight;
-  RECT src = SrcRect != nullptr ? *SrcRect : RECT{0, 0, surfaceWidth, surfaceHeight};
-  RECT dst{X, Y, X + (src.right - src.left), Y + (src.bottom - src.top)};
+  const RECT given = SrcRect != nullptr ? *SrcRect : RECT{0, 0, surfaceWidth, surfaceHeight};
+  WideRect src{given.left, given.top, given.right, given.bottom};
+  WideRect dst{X, Y, int64_t{X} + (src.right - src.left), int64_t{Y} + (src.bottom - src.top)};
 
   CutLow(dst.left, src.left, 0);
   CutLow(dst.top, src.top, 0);
@@ -199,10 +206,12 @@ bool ClipBlt(int X, int Y, const TSurface& Surface, const RECT* SrcRect, int32_t
       src.top >= src.bottom) {
     return false;
   }
+  // Both are within the surfaces now, so within 32 bits.
   Copy.source = Surface.FDDSurface.Get();
   Copy.x = static_cast<DWORD>(dst.left);
   Copy.y = static_cast<DWORD>(dst.top);
-  Copy.from = src;
+  Copy.from = RECT{static_cast<LONG>(src.left), static_cast<LONG>(src.top),
+                   static_cast<LONG>(src.right), static_cast<LONG>(src.bottom)};
   Copy.flags = Surface.IsColorKeyed() ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) : DDBLTFAST_WAIT;
   return true;
 }

@@ -1,4 +1,5 @@
 // Drawing into the back buffer: clearing, clipped blits and colour-keyed blits.
+#include <limits>
 #include <optional>
 
 #include "tests/display/DisplayFixture.h"
@@ -51,6 +52,8 @@ TEST_F(DisplayBltTest, ClearFillsTheWholeBackBufferWithTheRawValue) {
   EXPECT_EQ(display_.Clear(0), DDERR_SURFACEBUSY);
 }
 
+constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+
 TEST_F(DisplayBltTest, BlitsAreClippedToTheBackBufferAndTheSurface) {
   struct Case {
     const char* name;
@@ -70,6 +73,10 @@ TEST_F(DisplayBltTest, BlitsAreClippedToTheBackBufferAndTheSurface) {
       // The cut-off part of the source moves the destination on.
       {"source left of the surface", 5, 0, RECT{-4, 0, 8, 4}, {9, 0, 17, 4}, {0, 0}},
       {"source above the surface", 0, 1, RECT{0, -2, 4, 2}, {0, 3, 4, 5}, {0, 0}},
+      // A source reaching far beyond the surface, from a place it drags onto the back buffer.
+      {"source from the start of the range", kMin + 5, 0, RECT{kMin, 0, 8, 4}, {5, 0, 13, 4},
+       {0, 0}},
+      {"source to the end of the range", 1, 2, RECT{0, 0, kMax, kMax}, {1, 2, 33, 6}, {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +112,10 @@ TEST_F(DisplayBltTest, BlitsThatClipToNothingDrawNothingAndSucceed) {
       {"source right of the surface", 0, 0, RECT{kSurfaceWidth, 0, kSurfaceWidth + 4, 2}},
       {"empty source", 0, 0, RECT{5, 1, 5, 3}},
       {"inverted source", 0, 0, RECT{6, 1, 2, 3}},
+      // At the ends of the coordinate range, where a place plus a width leaves it.
+      {"at the end of the range", kMax, kMax, std::nullopt},
+      {"at the start of the range", kMin, kMin, std::nullopt},
+      {"wide source at the end of the range", kMax - 2, 0, RECT{kMin, 0, kMax, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
