@@ -14,6 +14,7 @@
 #include "platform/host/DisplayLoss.h"
 #include "platform/host/HostKeys.h"
 #include "platform/host/Screenshots.h"
+#include "platform/host/SdlAudio.h"
 #include "platform/host/SdlGamepad.h"
 #include "platform/host/SessionEnd.h"
 
@@ -242,6 +243,7 @@ void SdlHost::WaitUntil(uint64_t untilMicros) {
 }
 
 bool SdlHost::PollEvent(HostEvent& event) {
+  KeepAudioDevicesOpen();
   for (;;) {
     if (!pending_.empty()) {
       event = pending_.front();
@@ -725,6 +727,14 @@ bool SdlHost::Translate(const SDL_Event& sdlEvent, HostEvent& event) {
     case SDL_QUIT:
       event.type = HostEvent::Type::Quit;
       return true;
+    case SDL_AUDIODEVICEREMOVED:
+      // Opened again at once where the default device is there already (another output took
+      // over), else at later readings of the events.
+      if (sdlEvent.adevice.iscapture == 0) {
+        AudioDeviceRemoved(sdlEvent.adevice.which);
+        KeepAudioDevicesOpen();
+      }
+      return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       // Auto-repeat is not a new press: neither the state nor the events change.
