@@ -35,6 +35,17 @@ class TTestEdit : public TVornEdit {
   bool EscapeSeen = false;
 };
 
+// A picture control as large as another control, filled with a pattern: made where that control
+// was freed, it may get its address, and any write meant for the freed control shows in Fill.
+template <size_t Size>
+class TPaddedStatic : public TVornStatic {
+ public:
+  explicit TPaddedStatic(TComponent* AOwner) : TVornStatic(AOwner) { Fill.fill(0xAB); }
+  void CreateSurfaces(TVorn2dEngine*) override {}
+  void Draw() override {}
+  std::array<uint8_t, Size - sizeof(TVornStatic)> Fill{};
+};
+
 class InputTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -183,12 +194,7 @@ TEST_F(InputTest, AButtonMayRemoveItselfAndOthersInItsHandler) {
 // freed button's address, and must not be taken for the button (marked pressed).
 TEST_F(InputTest, AControlMadeWhereTheHandlerFreedItsButtonIsNotTakenForIt) {
   // As large as the button, so that the allocator hands it the button's freed block.
-  struct TSameSizeStatic : TVornStatic {
-    explicit TSameSizeStatic(TComponent* AOwner) : TVornStatic(AOwner) { Fill.fill(0xAB); }
-    void CreateSurfaces(TVorn2dEngine*) override {}
-    void Draw() override {}
-    std::array<uint8_t, sizeof(TTestButton) - sizeof(TVornStatic)> Fill{};
-  };
+  using TSameSizeStatic = TPaddedStatic<sizeof(TTestButton)>;
   TSameSizeStatic* made = nullptr;
   button_->OnPressed = [this, &made](TObject*) {
     form_->RemoveComponent(button_).reset();
@@ -220,12 +226,7 @@ TEST_F(InputTest, AnEditBoxTakenOffWhileFocusedGivesTheKeysBack) {
 // The focused box taken off and a label made in its place, which may get the box's address: the
 // label must not be taken for the box and handed the keys.
 TEST_F(InputTest, AControlMadeWhereAFocusedEditBoxWasFreedDoesNotTakeTheKeys) {
-  struct TSameSizeStatic : TVornStatic {
-    explicit TSameSizeStatic(TComponent* AOwner) : TVornStatic(AOwner) { Fill.fill(0xAB); }
-    void CreateSurfaces(TVorn2dEngine*) override {}
-    void Draw() override {}
-    std::array<uint8_t, sizeof(TTestEdit) - sizeof(TVornStatic)> Fill{};
-  };
+  using TSameSizeStatic = TPaddedStatic<sizeof(TTestEdit)>;
   Press(mbLeft, 16 + 110, 8 + 105);
   ASSERT_EQ(engine_->FFocusedEdit, edit_);
   form_->RemoveComponent(edit_).reset();
