@@ -39,6 +39,7 @@ foreach(layer IN LISTS VORN2D_LAYERS)
           PATTERN "BltKernels.h" EXCLUDE
           PATTERN "SdlHost.h" EXCLUDE
           PATTERN "SdlGamepad.h" EXCLUDE
+          PATTERN "SdlAudio.h" EXCLUDE
           PATTERN "Scaling.h" EXCLUDE)
 endforeach()
 
