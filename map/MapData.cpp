@@ -5,6 +5,7 @@
 
 #include "base/BasaltBase.h"
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 #include "map/Vorn2dMap.h"
 
 namespace {
@@ -54,8 +55,12 @@ int32_t TVornRectMap::TileType(int32_t Col, int32_t Row) const {
 
 bool TVornRectMap::TileScreenPos(int32_t Col, int32_t Row, int32_t& X, int32_t& Y) const {
   if (GetTile(Col, Row) == nullptr) return false;
-  X = GetTileX(Col, Row + 1) - (World != nullptr ? World->CameraX : 0);
-  Y = GetTileY(Col, Row) - (World != nullptr ? World->CameraY : 0);
+  // In 64 bits, held at the ends of the range: a camera near an end must not wrap the place
+  // round onto the panel.
+  X = world_arithmetic::Saturated(int64_t{GetTileX(Col, Row + 1)} -
+                                  (World != nullptr ? World->CameraX : 0));
+  Y = world_arithmetic::Saturated(int64_t{GetTileY(Col, Row)} -
+                                  (World != nullptr ? World->CameraY : 0));
   return true;
 }
 

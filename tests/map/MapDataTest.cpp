@@ -3,8 +3,11 @@
 // and a program with a map that ends as any other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Vorn2dApp.h"
@@ -51,6 +54,23 @@ TEST_F(MapDataTest, ATilesScreenPlaceIsWhereItIsDrawn) {
   EXPECT_EQ(x, -15 + 100);
   EXPECT_EQ(y, -1 + 50);
   EXPECT_FALSE(map->TileScreenPos(4, 1, x, y));
+  // Cameras at the ends of the range: each place is held at the end it lies beyond, never
+  // wrapped round onto the panel.
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  for (const auto& [col, row] : {std::pair{1, 1}, std::pair{3, 3}}) {
+    world->CameraX = world->CameraY = 0;
+    int32_t x0 = 0, y0 = 0;
+    ASSERT_TRUE(map->TileScreenPos(col, row, x0, y0));
+    for (const int32_t camera : {kMin, kMax}) {
+      world->CameraX = world->CameraY = camera;
+      ASSERT_TRUE(map->TileScreenPos(col, row, x, y));
+      const int64_t wantX = std::clamp<int64_t>(int64_t{x0} - camera, kMin, kMax);
+      const int64_t wantY = std::clamp<int64_t>(int64_t{y0} - camera, kMin, kMax);
+      EXPECT_EQ(x, wantX) << "tile (" << col << ", " << row << "), camera " << camera;
+      EXPECT_EQ(y, wantY) << "tile (" << col << ", " << row << "), camera " << camera;
+    }
+  }
 }
 
 TEST_F(MapDataTest, AMapFileIsReadBackAndADamagedOneChangesNothing) {
