@@ -1,6 +1,7 @@
 // The mouse at any time: its place over the panel in every frame, and each button's presses and
 // releases since the last frame, beside the press handling of overlay controls (which keeps its own fields).
 #include "engine/Vorn2dEngine.h"
+#include "engine/WorldArithmetic.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ size_t ButtonBit(TMouseButton Button) {
 // A windowed display shows its frame one pixel left of the panel, so the pixel under the mouse
 // is one to the right of the panel coordinate the press handling computes.
 void TVorn2dEngine::TrackMouse(int X, int Y) {
-  FMousePosX = Windowed ? X - Left() + 1 : X;
-  FMousePosY = Windowed ? Y - Top() : Y;
+  // In 64 bits, held at the range's ends: a point far off the panel stays off it.
+  FMousePosX = Windowed ? world_arithmetic::Saturated(int64_t{X} - Left() + 1) : X;
+  FMousePosY = Windowed ? world_arithmetic::Saturated(int64_t{Y} - Top()) : Y;
   FMouseOverPanel = FMousePosX >= 0 && FMousePosY >= 0 && FMousePosX < Width() &&
                     FMousePosY < Height();
 }

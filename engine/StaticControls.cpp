@@ -2,6 +2,8 @@
 // top-left colour, and blitted each frame; a button's held-down picture loaded from its file.
 #include "engine/StaticControls.h"
 
+#include <limits>
+
 #include "engine/Vorn2dEngine.h"
 #include "platform/ddraw/DDErrors.h"
 
@@ -50,9 +52,12 @@ void TVornStatic::Draw() {
   BltAt(Left(), Top(), FSurface.get(), FBounds);
 }
 
-void TVornStatic::BltAt(int X, int Y, TSurface* Surface, const TRect& Source) {
+void TVornStatic::BltAt(int64_t X, int64_t Y, TSurface* Surface, const TRect& Source) {
   if (FEngine == nullptr || !FEngine->FDisplay) TVorn2dEngine::RaiseDDError(E_POINTER, "Blt");
-  const HRESULT hr = FEngine->FDisplay->Blt(X, Y, Surface, &Source);
+  // Beyond the range means beyond the panel's right or bottom edge; the display clips the rest.
+  if (X > std::numeric_limits<int>::max() || Y > std::numeric_limits<int>::max()) return;
+  const HRESULT hr = FEngine->FDisplay->Blt(static_cast<int>(X), static_cast<int>(Y), Surface,
+                                            &Source);
   if (hr != S_OK) TVorn2dEngine::RaiseDDError(hr, "Blt");
 }
 

@@ -46,7 +46,9 @@ class TVornStatic : public TImage {
   std::string DescribeControl() const;
   // Blits Source of Surface at (X, Y) of the back buffer; a failing blit, or a control that
   // never built its surfaces, is the engine error "Blt".
-  void BltAt(int X, int Y, TSurface* Surface, const TRect& Source);
+  // X and Y in 64 bits, so that a place beyond the 32-bit range (a control near its end plus a
+  // pen position) is off the panel rather than wrapped round onto it.
+  void BltAt(int64_t X, int64_t Y, TSurface* Surface, const TRect& Source);
 };
 
 class TVornButton : public TVornStatic {

@@ -153,9 +153,10 @@ void TVornText::Draw() {
 void TVornText::DrawGlyph(int32_t K, int32_t X) {
   // The block clips the piece, so a glyph wider than the block gets a narrower background.
   if (!Transparent && FSurface) {
-    BltAt(Left() + X, Top(), FSurface.get(), Rect(1, 1, GlyphWidth(K) + 1, FGlyphHeight));
+    BltAt(int64_t{Left()} + X, Top(), FSurface.get(),
+          Rect(1, 1, GlyphWidth(K) + 1, FGlyphHeight));
   }
-  BltAt(Left() + X, Top(), FGlyphSurface,
+  BltAt(int64_t{Left()} + X, Top(), FGlyphSurface,
         GlyphRect(*FGlyphWidths, *FGlyphPositions, FGlyphHeight, K));
 }
 

@@ -2,6 +2,8 @@
 // mouse on the panel's edges, capture, buttons pressed and edit boxes focused.
 
 #include <array>
+#include <limits>
+#include <utility>
 
 #include "platform/host/HostKeys.h"
 #include "tests/engine/EngineFixture.h"
@@ -238,6 +240,19 @@ TEST_F(InputTest, AControlMadeWhereAFocusedEditBoxWasFreedDoesNotTakeTheKeys) {
   EXPECT_EQ(engine_->FFocusedEdit, nullptr);
   EXPECT_TRUE(engine_->FKeys[57]) << "the game has the keys";
   for (const uint8_t byte : made->Fill) ASSERT_EQ(byte, 0xAB);
+}
+
+// Points at the ends of the range, as a form could pass them: off the panel, whatever the
+// panel's place in the window.
+TEST_F(InputTest, TheMouseAtTheEndsOfTheRangeIsOffThePanel) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  for (const auto& [x, y] : {std::pair{kMax, 10}, std::pair{kMin, 10}, std::pair{10, kMax},
+                             std::pair{10, kMin}}) {
+    engine_->MouseMove(form_, 0, x, y);
+    EXPECT_FALSE(engine_->MouseOverPanel()) << x << ", " << y;
+  }
+  engine_->MouseMove(form_, 0, 16 + 10, 8 + 10);
+  EXPECT_TRUE(engine_->MouseOverPanel());
 }
 
 TEST_F(InputTest, ButtonsWithoutHandlerOrHiddenAreNeverPressed) {

@@ -2,6 +2,8 @@
 // game's own font), clipped at the control's width, on a background block or transparent; the
 // edit box's layouts, editing keys, caret, focus keys and key sampling every KeyDelay ms.
 
+#include <limits>
+
 #include "platform/ddraw/DDErrors.h"
 #include "platform/host/HostKeys.h"
 #include "tests/engine/ControlFixture.h"
@@ -156,6 +158,18 @@ TEST_F(TextControlsTest, TextEndsAtTheFirstGlyphPastTheWidth) {
     text->IsVisible = false;
     top += 10;
   }
+}
+
+// A label placed near the end of the coordinate range (a game's way of putting it out of sight):
+// its glyphs and their background pieces lie beyond the panel and draw nothing.
+TEST_F(TextControlsTest, ALabelNearTheEndOfTheRangeDrawsNothing) {
+  auto* text = Make(std::numeric_limits<int>::max() - 5, 40, 100, "ABC", false);
+  text->IsVisible = false;
+  DrawPass();
+  const TPixels without = Back();
+  text->IsVisible = true;
+  DrawPass();
+  EXPECT_EQ(Back().values, without.values);
 }
 
 // The block is 6 wide, so pieces of at most 5 columns show behind a glyph; C (3 wide) gets all
