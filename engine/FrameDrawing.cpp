@@ -4,6 +4,7 @@
 #include "engine/FrameDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Fonts.h"
@@ -30,6 +31,14 @@ uint32_t RawColour(IDirectDrawSurface7& Surface, TColor Color) {
 
 // Wide enough for a product of two coordinate spans (each below 2^33).
 __extension__ typedef __int128 Wide;
+
+// floor(sqrt(v)), exactly: the floating-point root, corrected by whole steps.
+uint64_t FloorSqrt(uint64_t v) {
+  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+  while (root > 0 && Wide{root} * root > v) --root;
+  while (Wide{root + 1} * (root + 1) <= v) ++root;
+  return root;
+}
 
 // Texts not drawn for this many frames give their surfaces back.
 constexpr uint64_t kKeepTextFrames = 2;
@@ -174,37 +183,60 @@ void TVornFrameDrawing::DrawLine(int X1, int Y1, int X2, int Y2, TColor Color) {
   }
 }
 
-// The midpoint circle: its eight octants, or the spans between them when filled. A circle
-// wholly off the panel is not walked.
+// The midpoint circle, found row by row and column by column over the panel rather than walked
+// round: in the first octant the walk reaches column offset X(y) = (floor(sqrt(4R² - 4y²)) + 1)
+// / 2 at row offset y (its midpoint test, made exact), up to the last offset Y where X(y) >= y;
+// the other octants mirror it. So the work is the panel's rows and columns, whatever the radius.
 void TVornFrameDrawing::DrawCircle(int CX, int CY, int Radius, TColor Color, bool Filled) {
   if (Radius < 0) return;
   const int64_t cx = CX, cy = CY, r = Radius;
-  if (cx + r < 0 || cy + r < 0 || cx - r >= FEngine->Width() || cy - r >= FEngine->Height()) {
+  const int64_t width = FEngine->Width(), height = FEngine->Height();
+  if (cx + r < 0 || cy + r < 0 || cx - r >= width || cy - r >= height) return;
+  // 4R² stays below 2^64 for any radius of the 32-bit range.
+  const uint64_t fourR2 = 4 * static_cast<uint64_t>(r) * static_cast<uint64_t>(r);
+  const auto square = [](int64_t v) { return static_cast<uint64_t>(v) * static_cast<uint64_t>(v); };
+  const auto along = [&](int64_t y) {
+    return static_cast<int64_t>((FloorSqrt(fourR2 - 4 * square(y)) + 1) / 2);
+  };
+  int64_t last = 0;  // Y: X(y) falls as y grows, so the last y with X(y) >= y is searched for
+  for (int64_t high = r; last < high;) {
+    const int64_t mid = last + (high - last + 1) / 2;
+    if (along(mid) >= mid) {
+      last = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  const int64_t lastAlong = along(last);
+  if (Filled) {
+    // Each row's span is the widest the walk draws there: X(d) from the octants where d is the
+    // row offset, and from those where d is X(y), the largest such y, the last with X(y) >= d.
+    for (int64_t row = std::max<int64_t>(0, cy - r); row < std::min(height, cy + r + 1); ++row) {
+      const int64_t d = std::abs(row - cy);
+      int64_t half = d <= last ? along(d) : -1;
+      if (d >= lastAlong) {
+        const int64_t y =
+            d == 0 ? last
+                   : std::min<int64_t>(
+                         last, static_cast<int64_t>(FloorSqrt(fourR2 - square(2 * d - 1)) / 2));
+        half = std::max(half, y);
+      }
+      if (half >= 0) Span(cx - half, cx + half, row, Color);
+    }
     return;
   }
-  int64_t x = r, y = 0, error = 1 - r;
-  while (x >= y) {
-    if (Filled) {
-      Span(cx - x, cx + x, cy + y, Color);
-      if (y != 0) Span(cx - x, cx + x, cy - y, Color);
-      if (x != y) {
-        Span(cx - y, cx + y, cy + x, Color);
-        Span(cx - y, cx + y, cy - x, Color);
-      }
-    } else {
-      const int64_t points[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y},
-                                    {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
-      for (const auto& p : points) {
-        Fill(cx + p[0], cy + p[1], cx + p[0] + 1, cy + p[1] + 1, Color);
-      }
-    }
-    ++y;
-    if (error < 0) {
-      error += 2 * y + 1;
-    } else {
-      --x;
-      error += 2 * (y - x) + 1;
-    }
+  const auto point = [&](int64_t x, int64_t y) { Fill(x, y, x + 1, y + 1, Color); };
+  for (int64_t row = std::max<int64_t>(0, cy - last); row < std::min(height, cy + last + 1);
+       ++row) {
+    const int64_t x = along(std::abs(row - cy));
+    point(cx - x, row);
+    point(cx + x, row);
+  }
+  for (int64_t column = std::max<int64_t>(0, cx - last); column < std::min(width, cx + last + 1);
+       ++column) {
+    const int64_t down = along(std::abs(column - cx));
+    point(column, cy - down);
+    point(column, cy + down);
   }
 }
 

@@ -113,6 +113,40 @@ std::vector<bool> WalkedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   }
 }
 
+// The pixels of a circle, walked round its eighth from the top of the first octant (the
+// midpoint walk), those on a 320 x 200 panel: outlined, or filled with spans between the octants.
+std::vector<bool> WalkedCircle(int64_t cx, int64_t cy, int64_t r, bool filled) {
+  std::vector<bool> lit(320 * 200, false);
+  const auto fill = [&lit](int64_t x1, int64_t x2, int64_t y) {
+    if (y < 0 || y >= 200) return;
+    for (int64_t x = std::max<int64_t>(std::min(x1, x2), 0);
+         x <= std::min<int64_t>(std::max(x1, x2), 319); ++x) {
+      lit[static_cast<size_t>(y * 320 + x)] = true;
+    }
+  };
+  for (int64_t x = r, y = 0, error = 1 - r; x >= y;) {
+    for (const int64_t sy : {-1, 1}) {
+      if (filled) {
+        fill(cx - x, cx + x, cy + sy * y);
+        fill(cx - y, cx + y, cy + sy * x);
+      } else {
+        for (const int64_t sx : {-1, 1}) {
+          fill(cx + sx * x, cx + sx * x, cy + sy * y);
+          fill(cx + sx * y, cx + sx * y, cy + sy * x);
+        }
+      }
+    }
+    ++y;
+    if (error < 0) {
+      error += 2 * y + 1;
+    } else {
+      --x;
+      error += 2 * (y - x) + 1;
+    }
+  }
+  return lit;
+}
+
 // Shapes whose ends lie far beyond the panel, up to the ends of the coordinate range: their part
 // on the panel is drawn as the whole shape would draw it, at once, without overflowing.
 TEST_F(GameCallsTest, ShapesReachingFarBeyondThePanelDrawTheirPartOnIt) {
@@ -124,8 +158,8 @@ TEST_F(GameCallsTest, ShapesReachingFarBeyondThePanelDrawTheirPartOnIt) {
                               {160, 100, 160, 100},       {100, -7, 100, 250}};
   RandSeed(11);
   for (int i = 0; i < 8; ++i) {
-    walked.push_back({Random(8000) - 4000, Random(8000) - 4000, Random(8000) - 4000,
-                      Random(8000) - 4000});
+    walked.push_back(
+        {Random(8000) - 4000, Random(8000) - 4000, Random(8000) - 4000, Random(8000) - 4000});
   }
   const auto drawn = [this](const std::function<void(TVorn2dApp&)>& draw) {
     const int status = RunApp({"--frames", "1"}, [&draw](TVorn2dApp& a) {
@@ -140,9 +174,27 @@ TEST_F(GameCallsTest, ShapesReachingFarBeyondThePanelDrawTheirPartOnIt) {
     return lit;
   };
   for (const Line& l : walked) {
-    const auto lit = drawn([&l](TVorn2dApp& a) { a.Draw().DrawLine(l.x1, l.y1, l.x2, l.y2, clWhite); });
+    const auto lit =
+        drawn([&l](TVorn2dApp& a) { a.Draw().DrawLine(l.x1, l.y1, l.x2, l.y2, clWhite); });
     EXPECT_EQ(lit, WalkedLine(l.x1, l.y1, l.x2, l.y2))
         << "(" << l.x1 << ", " << l.y1 << ") to (" << l.x2 << ", " << l.y2 << ")";
+  }
+
+  // Circles, outlined and filled, across the panel's edges and around it: the walk's pixels.
+  struct Circle {
+    int cx, cy, r;
+  };
+  std::vector<Circle> circles = {{160, 100, 0},  {160, 100, 1},   {-5, 100, 40},
+                                 {330, -10, 60}, {160, 100, 300}, {160, 5000, 4930}};
+  for (int i = 0; i < 6; ++i)
+    circles.push_back({Random(800) - 240, Random(600) - 200, Random(400)});
+  for (const Circle& c : circles) {
+    for (const bool filled : {false, true}) {
+      const auto lit = drawn(
+          [&c, filled](TVorn2dApp& a) { a.Draw().DrawCircle(c.cx, c.cy, c.r, clWhite, filled); });
+      EXPECT_EQ(lit, WalkedCircle(c.cx, c.cy, c.r, filled))
+          << "(" << c.cx << ", " << c.cy << ") radius " << c.r << (filled ? ", filled" : "");
+    }
   }
 
   // Too long to walk here: what they show is known.
@@ -153,13 +205,15 @@ TEST_F(GameCallsTest, ShapesReachingFarBeyondThePanelDrawTheirPartOnIt) {
     std::function<bool(int x, int y)> expected;
   };
   const Far far[] = {
-      {"a row across the whole range", [](TVorn2dApp& a) { a.Draw().DrawLine(kMin, 5, kMax, 5, clWhite); },
+      {"a row across the whole range",
+       [](TVorn2dApp& a) { a.Draw().DrawLine(kMin, 5, kMax, 5, clWhite); },
        [](int, int y) { return y == 5; }},
       {"the diagonal of the whole range",
        [](TVorn2dApp& a) { a.Draw().DrawLine(kMin, kMin, kMax, kMax, clWhite); },
        [](int x, int y) { return x == y; }},
       // Two rows down over 4e9 columns: the first step down comes halfway to the second.
-      {"a slope of 2 in 4e9", [](TVorn2dApp& a) { a.Draw().DrawLine(-2000000000, 0, 2000000000, 2, clWhite); },
+      {"a slope of 2 in 4e9",
+       [](TVorn2dApp& a) { a.Draw().DrawLine(-2000000000, 0, 2000000000, 2, clWhite); },
        [](int, int y) { return y == 1; }},
       {"a rectangle to the ends of the range",
        [](TVorn2dApp& a) { a.Draw().FillRect(10, 20, kMax, kMax, clWhite); },
@@ -167,14 +221,21 @@ TEST_F(GameCallsTest, ShapesReachingFarBeyondThePanelDrawTheirPartOnIt) {
       {"an outline to the ends of the range",
        [](TVorn2dApp& a) { a.Draw().FrameRect(5, 7, kMax, kMax, clWhite); },
        [](int x, int y) { return (y == 7 && x >= 5) || (x == 5 && y >= 7); }},
-      {"a circle round a far point", [](TVorn2dApp& a) { a.Draw().DrawCircle(kMax, kMax, 1000, clWhite, true); },
+      {"a circle round a far point",
+       [](TVorn2dApp& a) { a.Draw().DrawCircle(kMax, kMax, 1000, clWhite, true); },
        [](int, int) { return false; }},
+      // The largest radius, its centre below the panel: the top of the disc fills the rows from
+      // the one the circle crosses, the same row everywhere on a panel so narrow beside it.
+      {"the largest disc from below",
+       [](TVorn2dApp& a) { a.Draw().DrawCircle(160, kMax - 101, kMax - 200, clWhite, true); },
+       [](int, int y) { return y >= 99; }},
   };
   for (const Far& f : far) {
     const auto lit = drawn(f.draw);
     int wrong = 0;
     for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) wrong += lit[static_cast<size_t>(y * 320 + x)] != f.expected(x, y);
+      for (int x = 0; x < 320; ++x)
+        wrong += lit[static_cast<size_t>(y * 320 + x)] != f.expected(x, y);
     }
     EXPECT_EQ(wrong, 0) << f.name;
   }
