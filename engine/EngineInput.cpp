@@ -86,15 +86,13 @@ void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X,
   std::vector<TControl*> controls;
   for (int i = 0; i < ControlCount(); ++i) controls.push_back(Controls(i));
   for (TControl* control : controls) {
-    if (!OnPanel(control)) continue;
+    if (OnPanel(control) == nullptr) continue;
     if (auto* button = dynamic_cast<TVornButton*>(control)) {
       if (button->IsVisible && button->OnPressed &&
           PointInRect(FMouseX - button->Left(), FMouseY - button->Top(), button->FBounds)) {
         const TNotifyEvent pressed = button->OnPressed;
         pressed(this);
-        if (OnPanel(control) && dynamic_cast<TVornButton*>(control) == button) {
-          button->FPressed = true;
-        }
+        if (dynamic_cast<TVornButton*>(OnPanel(control)) == button) button->FPressed = true;
       } else {
         button->FPressed = false;
       }
@@ -110,22 +108,17 @@ void TVorn2dEngine::MouseDown(TObject*, TMouseButton Button, TShiftState, int X,
   ForgetFocusOffThePanel();  // a later handler may have taken the edit box off
 }
 
-bool TVorn2dEngine::OnPanel(const TControl* Control) const {
+TControl* TVorn2dEngine::OnPanel(const TControl* Control) const {
   for (int i = 0; i < ControlCount(); ++i) {
-    if (Controls(i) == Control) return true;
+    if (Controls(i) == Control) return Controls(i);
   }
-  return false;
+  return nullptr;
 }
 
-// The focused box must be on the panel and still an edit box there: a control made since may
-// stand where a freed box was.
 void TVorn2dEngine::ForgetFocusOffThePanel() {
-  if (FFocusedEdit == nullptr) return;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* control = Controls(i);
-    if (control == FFocusedEdit && dynamic_cast<TVornEdit*>(control) == FFocusedEdit) return;
+  if (FFocusedEdit != nullptr && dynamic_cast<TVornEdit*>(OnPanel(FFocusedEdit)) != FFocusedEdit) {
+    FFocusedEdit = nullptr;
   }
-  FFocusedEdit = nullptr;
 }
 
 void TVorn2dEngine::MouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {

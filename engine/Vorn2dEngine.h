@@ -219,9 +219,11 @@ class TVorn2dEngine : public TPanel {
   bool EndFrame();
   // The mouse's place in panel coordinates, from the form's client coordinates.
   void TrackMouse(int X, int Y);
-  // Whether Control is one of the panel's children now.
-  bool OnPanel(const TControl* Control) const;
-  // The focused edit box is forgotten once it is off the panel (a game took it off, or freed it).
+  // The panel's child now at Control's address, or null. A control made since may stand where
+  // a freed one was, so a caller asks what it finds for its class again before trusting it.
+  TControl* OnPanel(const TControl* Control) const;
+  // The focused edit box is forgotten once no edit box stands at its address on the panel (a
+  // game took it off, or freed it, perhaps making another control there).
   void ForgetFocusOffThePanel();
   // Before each world update: the mouse's pending presses and releases become this frame's.
   void TakeMousePresses();
