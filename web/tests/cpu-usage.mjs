@@ -14,7 +14,7 @@
 //     the whole picture moves every frame, with the game's sound.
 // Prints each as a share of one core, each game page's ratio to both minimal pages, the share of
 // each kind of process and of the browser's audio output threads, and the frame rate each kept.
-// usage: KORVANE_WEB_SITE=build/web node cpu-usage.mjs [seconds (default 20)]
+// usage: KORVANE_WEB_SITE=build/web node cpu-usage.mjs [seconds (default 20)] [rounds (default 1)]
 // KORVANE_CHROMIUM names the browser (default /usr/bin/chromium), KORVANE_CPU_SETTLE the seconds
 // each page runs before the measuring starts (default 5).
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -30,6 +30,10 @@ if (!site) {
   process.exit(2);
 }
 const seconds = Number(process.argv[2] || 20);
+// Rounds of all five pages, one after another: the machine's load drifts over minutes, so each
+// game page is compared with the minimal pages of its own round, and the median of the rounds
+// is given beside them.
+const rounds = Number(process.argv[3] || 1);
 // After loading, before measuring: start-up (and the browser compiling the program) is not play.
 const settleSeconds = Number(process.env.KORVANE_CPU_SETTLE || 5);
 const chromium = process.env.KORVANE_CHROMIUM || '/usr/bin/chromium';
@@ -206,52 +210,73 @@ writeFileSync(join(scratch, 'minimal-sound.html'), minimalWithSoundPage);
 const gameServer = await serve(site);
 const minimalServer = await serve(scratch);
 const at = (server, file) => `http://127.0.0.1:${server.address().port}/${file}`;
+const percent = (x) => `${(100 * x).toFixed(1)} % of a core`;
+const started = (page) =>
+  page.waitForFunction(() => / FPS$/.test(document.title), { timeout: 60000 });
+const ways = [
+  { name: 'waiting', prepare: async () => {} },
+  { name: 'left alone', prepare: async (page) => {
+    await started(page);
+    const [left, top, scale] = await page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return [r.left, r.top, r.width / c.width];
+    });
+    await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
+  } },
+  { name: 'flown', prepare: async (page) => {
+    await started(page);
+    await page.focus('#canvas');
+    await page.keyboard.press('Enter');
+    await page.keyboard.down('ArrowUp');
+    await page.keyboard.down('ArrowLeft');
+  } },
+];
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+// Each game page's ratios to the minimal pages of its own round, by way.
+const ratios = Object.fromEntries(ways.map((w) => [w.name, { minimal: [], sound: [] }]));
 try {
-  const minimal = await measure(at(minimalServer, 'minimal.html'),
-                                (page) => page.evaluate(() => window.puts));
-  const percent = (x) => `${(100 * x).toFixed(1)} % of a core`;
-  console.log(`over ${seconds} s, all of Chromium's processes:`);
-  console.log(`  minimal page (putImageData 64/s): ${percent(minimal.cpu)}, ` +
-              `${minimal.fps.toFixed(1)} puts a second (${minimal.kinds})`);
-  const withSound = await measure(at(minimalServer, 'minimal-sound.html'), async (page) => {
-    // Read at both ends of the stretch: the sound must have been playing throughout.
-    const state = await page.evaluate(() => window.sound && window.sound.state);
-    if (state !== 'running') throw new Error(`the reference's sound is ${state}, not running`);
-    return page.evaluate(() => window.puts);
-  }, (page) => page.click('#canvas'));
-  console.log(`  the same with sound:`.padEnd(36) + `${percent(withSound.cpu)}, ` +
-              `${withSound.fps.toFixed(1)} puts a second (${withSound.kinds})`);
-  const started = (page) =>
-    page.waitForFunction(() => / FPS$/.test(document.title), { timeout: 60000 });
-  const ways = [
-    { name: 'waiting', prepare: async () => {} },
-    { name: 'left alone', prepare: async (page) => {
-      await started(page);
-      const [left, top, scale] = await page.$eval('#canvas', (c) => {
-        const r = c.getBoundingClientRect();
-        return [r.left, r.top, r.width / c.width];
-      });
-      await page.mouse.click(left + 400 * scale, top + 580 * scale, { delay: 50 });
-    } },
-    { name: 'flown', prepare: async (page) => {
-      await started(page);
-      await page.focus('#canvas');
-      await page.keyboard.press('Enter');
-      await page.keyboard.down('ArrowUp');
-      await page.keyboard.down('ArrowLeft');
-    } },
-  ];
-  for (const way of ways) {
-    // The game writes its frame rate into the caption (the document's title) once a second.
-    const game = await measure(at(gameServer, 'index.html'), async () => 0, way.prepare);
-    const fpsInCaption = Number((game.caption.match(/:\s*([\d.]+)\s*FPS/) || [])[1]);
-    console.log(`  game page, ${way.name}:`.padEnd(36) + `${percent(game.cpu)}, ` +
-                `${(game.cpu / minimal.cpu).toFixed(2)} x minimal, ` +
-                `${(game.cpu / withSound.cpu).toFixed(2)} x with sound, caption "${game.caption}" ` +
-                `(${game.kinds})`);
-    if (!(fpsInCaption >= 63)) {
-      console.log(`  the game did not keep 64 FPS ${way.name} (caption: ${game.caption})`);
-      process.exitCode = 1;
+  for (let round = 1; round <= rounds; ++round) {
+    console.log(`round ${round} of ${rounds}, over ${seconds} s, all of Chromium's processes:`);
+    const minimal = await measure(at(minimalServer, 'minimal.html'),
+                                  (page) => page.evaluate(() => window.puts));
+    console.log(`  minimal page (putImageData 64/s): ${percent(minimal.cpu)}, ` +
+                `${minimal.fps.toFixed(1)} puts a second (${minimal.kinds})`);
+    const withSound = await measure(at(minimalServer, 'minimal-sound.html'), async (page) => {
+      // Read at both ends of the stretch: the sound must have been playing throughout.
+      const state = await page.evaluate(() => window.sound && window.sound.state);
+      if (state !== 'running') throw new Error(`the reference's sound is ${state}, not running`);
+      return page.evaluate(() => window.puts);
+    }, (page) => page.click('#canvas'));
+    console.log(`  the same with sound:`.padEnd(36) + `${percent(withSound.cpu)}, ` +
+                `${withSound.fps.toFixed(1)} puts a second (${withSound.kinds})`);
+    for (const way of ways) {
+      // The game writes its frame rate into the caption (the document's title) once a second.
+      const game = await measure(at(gameServer, 'index.html'), async () => 0, way.prepare);
+      const fpsInCaption = Number((game.caption.match(/:\s*([\d.]+)\s*FPS/) || [])[1]);
+      ratios[way.name].minimal.push(game.cpu / minimal.cpu);
+      ratios[way.name].sound.push(game.cpu / withSound.cpu);
+      console.log(`  game page, ${way.name}:`.padEnd(36) + `${percent(game.cpu)}, ` +
+                  `${(game.cpu / minimal.cpu).toFixed(2)} x minimal, ` +
+                  `${(game.cpu / withSound.cpu).toFixed(2)} x with sound, ` +
+                  `caption "${game.caption}" (${game.kinds})`);
+      if (!(fpsInCaption >= 63)) {
+        console.log(`  the game did not keep 64 FPS ${way.name} (caption: ${game.caption})`);
+        process.exitCode = 1;
+      }
+    }
+  }
+  if (rounds > 1) {
+    console.log(`the ratios of ${rounds} rounds (median; each round's in order):`);
+    for (const way of ways) {
+      const { minimal, sound } = ratios[way.name];
+      const list = (values) => values.map((v) => v.toFixed(2)).join(' ');
+      console.log(`  ${way.name}:`.padEnd(16) +
+                  `${median(minimal).toFixed(2)} x minimal (${list(minimal)}), ` +
+                  `${median(sound).toFixed(2)} x with sound (${list(sound)})`);
     }
   }
 } finally {
