@@ -240,7 +240,8 @@ const median = (values) => {
 const ratios = Object.fromEntries(ways.map((w) => [w.name, { minimal: [], sound: [] }]));
 try {
   for (let round = 1; round <= rounds; ++round) {
-    console.log(`round ${round} of ${rounds}, over ${seconds} s, all of Chromium's processes:`);
+    const which = rounds > 1 ? `round ${round} of ${rounds}, ` : '';
+    console.log(`${which}over ${seconds} s, all of Chromium's processes:`);
     const minimal = await measure(at(minimalServer, 'minimal.html'),
                                   (page) => page.evaluate(() => window.puts));
     console.log(`  minimal page (putImageData 64/s): ${percent(minimal.cpu)}, ` +
