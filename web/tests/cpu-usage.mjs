@@ -34,6 +34,10 @@ const seconds = Number(process.argv[2] || 20);
 // game page is compared with the minimal pages of its own round, and the median of the rounds
 // is given beside them.
 const rounds = Number(process.argv[3] || 1);
+if (!Number.isInteger(rounds) || rounds < 1) {
+  console.error('cpu-usage.mjs: the rounds must be a whole number, 1 or more');
+  process.exit(2);
+}
 // After loading, before measuring: start-up (and the browser compiling the program) is not play.
 const settleSeconds = Number(process.env.KORVANE_CPU_SETTLE || 5);
 const chromium = process.env.KORVANE_CHROMIUM || '/usr/bin/chromium';
