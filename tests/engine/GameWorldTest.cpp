@@ -578,9 +578,11 @@ TEST_F(ParticleTest, AnObjectMadeWhereTheProcedureDeletedItsParticleIsNotTakenFo
     std::array<uint8_t, sizeof(TVornParticle) - sizeof(TVornGameObject)> Fill{};
   };
   static TSameSize* made;
+  static const void* freed;
   made = nullptr;
   const auto procedure = [](TVornParticle* p) {
     TVornGameWorld* w = p->World;
+    freed = p;
     w->DeleteObj(p);
     auto object = std::make_unique<TSameSize>();
     made = object.get();
@@ -593,6 +595,10 @@ TEST_F(ParticleTest, AnObjectMadeWhereTheProcedureDeletedItsParticleIsNotTakenFo
   ASSERT_EQ(world->ObjectCount(), 1);
   ASSERT_EQ(&Obj(0), made);
   EXPECT_FALSE(Obj(0).IsParticle());
+  if (static_cast<const void*>(made) != freed) {
+    GTEST_SKIP() << "the allocator gave the object another block (the sanitizers hold freed "
+                    "blocks back): nothing to take it for";
+  }
   for (const uint8_t byte : made->Fill) ASSERT_EQ(byte, 0xAB) << "the particle's call time landed here";
 }
 

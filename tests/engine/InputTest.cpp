@@ -198,6 +198,7 @@ TEST_F(InputTest, AControlMadeWhereTheHandlerFreedItsButtonIsNotTakenForIt) {
   // As large as the button, so that the allocator hands it the button's freed block.
   using TSameSizeStatic = TPaddedStatic<sizeof(TTestButton)>;
   TSameSizeStatic* made = nullptr;
+  const void* freed = button_;
   button_->OnPressed = [this, &made](TObject*) {
     form_->RemoveComponent(button_).reset();
     button_ = nullptr;
@@ -206,6 +207,10 @@ TEST_F(InputTest, AControlMadeWhereTheHandlerFreedItsButtonIsNotTakenForIt) {
   };
   Press(mbLeft, 16 + 700, 8 + 10);
   ASSERT_NE(made, nullptr);
+  if (static_cast<const void*>(made) != freed) {
+    GTEST_SKIP() << "the allocator gave the picture another block (the sanitizers hold freed "
+                    "blocks back): nothing to take it for";
+  }
   for (const uint8_t byte : made->Fill) ASSERT_EQ(byte, 0xAB) << "the press landed here";
 }
 
@@ -231,10 +236,15 @@ TEST_F(InputTest, AControlMadeWhereAFocusedEditBoxWasFreedDoesNotTakeTheKeys) {
   using TSameSizeStatic = TPaddedStatic<sizeof(TTestEdit)>;
   Press(mbLeft, 16 + 110, 8 + 105);
   ASSERT_EQ(engine_->FFocusedEdit, edit_);
+  const void* freed = edit_;
   form_->RemoveComponent(edit_).reset();
   edit_ = nullptr;
   auto* made = CreateComponent<TSameSizeStatic>(form_);
   made->SetParent(engine_);
+  if (static_cast<const void*>(made) != freed) {
+    GTEST_SKIP() << "the allocator gave the label another block (the sanitizers hold freed "
+                    "blocks back): nothing to take it for";
+  }
   host().PressKey(host::kKeySpace);
   engine_->ReadKeyboard();
   EXPECT_EQ(engine_->FFocusedEdit, nullptr);
